@@ -1,0 +1,15 @@
+#include "cli/commands.h"
+
+namespace tessaro::cli {
+
+int runCompile(CliContext &context, QStringList)
+{
+    return context.userError(QStringLiteral("This command is not available in this build yet."));
+}
+
+int runBank(CliContext &context, QStringList)
+{
+    return context.userError(QStringLiteral("This command is not available in this build yet."));
+}
+
+} // namespace tessaro::cli
