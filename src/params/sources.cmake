@@ -1,1 +1,3 @@
-# Sources of params/: target_sources(tessaro_core|tessaro_ui|tessaro_cli_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/file.cpp ...).
+target_sources(tessaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/pargen_reader.cpp
+)
