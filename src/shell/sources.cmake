@@ -4,3 +4,4 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/workspace.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/ui_sources.cmake)

@@ -1,1 +1,2 @@
 # Tests of shell/: add sources with target_sources(tessaro_core_tests|tessaro_ui_tests|tessaro_cli_tests PRIVATE ...).
+include(${CMAKE_CURRENT_LIST_DIR}/ui_tests.cmake)

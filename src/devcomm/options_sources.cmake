@@ -1,0 +1,1 @@
+# Sources of the software options window (tessaro_ui / tessaro_core).

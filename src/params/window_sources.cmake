@@ -1,0 +1,1 @@
+# Sources of the general parameter window (tessaro_ui).

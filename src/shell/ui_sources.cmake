@@ -1,0 +1,1 @@
+# Sources of the main window, project dialogs and About window (tessaro_ui).

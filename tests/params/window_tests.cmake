@@ -1,0 +1,1 @@
+# Tests of the general parameter window (tessaro_ui_tests).

@@ -1,0 +1,1 @@
+# Tests of the main window, project dialogs and About window (tessaro_ui_tests).
