@@ -1,6 +1,7 @@
 #include "common/xml_file.h"
 #include "params/pargen_reader.h"
 #include "params/pargen_values.h"
+#include "support/printers.h"
 #include "support/test_support.h"
 
 #include <QDomComment>
@@ -88,11 +89,6 @@ QByteArray fileFromLines(const QStringList &lines, const QString &version)
     return xml.toUtf8();
 }
 
-QByteArray trimmedFile(const QString &path)
-{
-    return test::readAll(path).trimmed();
-}
-
 // Keys whose value never comes from the file (they would not survive a round trip).
 bool isFixed(ModelType type, const QString &key)
 {
@@ -173,7 +169,7 @@ TEST(ParGenFile, WrittenBytesFollowTheLayout)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     ASSERT_TRUE(saveParGen(2, path, newProjectParGen(2)).ok());
-    EXPECT_EQ(trimmedFile(path), test::readAll(test::dataDir() + QStringLiteral("/params/type_2_new.xml")).trimmed());
+    EXPECT_EQ(test::readAll(path), test::readAll(test::dataDir() + QStringLiteral("/params/type_2_new.xml")));
 }
 
 TEST(ParGenFile, FileWithEveryKeyChangedRoundTripsUnchanged)
@@ -190,7 +186,7 @@ TEST(ParGenFile, FileWithEveryKeyChangedRoundTripsUnchanged)
         ASSERT_TRUE(loaded.ok()) << loaded.error().message.toStdString();
         EXPECT_NE(loaded.value(), newProjectParGen(type));
         ASSERT_TRUE(saveParGen(type, path, loaded.value()).ok());
-        EXPECT_EQ(trimmedFile(path).toStdString(), original.toStdString());
+        EXPECT_EQ(test::readAll(path), original);
     }
 }
 
