@@ -108,7 +108,8 @@ int runParams(CliContext &context, QStringList args)
     if (action != u"show" && action != u"set" && action != u"check")
         return context.usageError(kUsage);
     // A missing option is bad usage, a project that is not there an error; both are printed.
-    const qsizetype option = qMax(args.indexOf(QStringLiteral("--project")), args.indexOf(QStringLiteral("--project-dir")));
+    const qsizetype option =
+        qMax(args.indexOf(QStringLiteral("--project")), args.indexOf(QStringLiteral("--project-dir")));
     const bool projectNamed = option >= 0 && option + 1 < args.size();
     if (!context.openProjectFromArgs(args))
         return projectNamed ? ExitUserError : ExitUsage;

@@ -5,11 +5,9 @@
 namespace tessaro {
 
 ParGenEditor::ParGenEditor(ModelType type, const ProjectState &project)
-    : m_type(type),
-      m_path(project.filePath(QStringLiteral("ParGen.xml"))),
+    : m_type(type), m_path(project.filePath(QStringLiteral("ParGen.xml"))),
       m_setAccessPath(project.filePath(QStringLiteral("ModbusM_SetAccess.xml"))),
-      m_mbusPath(project.filePath(QStringLiteral("M_Bus.xml"))),
-      m_values(newProjectParGen(type))
+      m_mbusPath(project.filePath(QStringLiteral("M_Bus.xml"))), m_values(newProjectParGen(type))
 {
 }
 

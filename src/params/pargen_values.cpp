@@ -262,7 +262,8 @@ Status applyTypedValue(ModelType type, ParGenValues &values, const QString &key,
         if (value == u"1")
             values.setSnmpVersion(version);
         else if (values.snmpVersion() == version)
-            return makeError(QStringLiteral("%1 is the chosen version: choose another by setting its flag to 1").arg(key));
+            return makeError(
+                QStringLiteral("%1 is the chosen version: choose another by setting its flag to 1").arg(key));
         return Status::success();
     }
     values.setValue(key, value);

@@ -32,8 +32,8 @@ protected:
         QTextStream out(&result.out);
         QTextStream err(&result.err);
         QStringList all = QStringList{QStringLiteral("--workspace"), m_workspace.path(), QStringLiteral("--model"),
-                                      QString::number(model), QStringLiteral("params")}
-                          + args;
+                                      QString::number(model), QStringLiteral("params")} +
+                          args;
         if (json)
             all.prepend(QStringLiteral("--json"));
         result.code = cli::run(all, out, err);
@@ -62,12 +62,14 @@ TEST_F(ParamsCli, ShowPrintsEveryKeyInFileOrderWithDefaults)
     const CliRun shown = params(2, QStringLiteral("show"));
     ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
     const QStringList lines = shown.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList golden = QString::fromUtf8(test::readAll(test::dataDir() + QStringLiteral("/params/new_project/type_2.txt")))
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList golden =
+        QString::fromUtf8(test::readAll(test::dataDir() + QStringLiteral("/params/new_project/type_2.txt")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines, golden);
     EXPECT_FALSE(QFileInfo::exists(parGenPath())); // showing writes nothing
 
-    test::writeAll(parGenPath(), "<Par_Gen><PROFINET_PORT>2000</PROFINET_PORT><DNETS_ID_DEV>0x3F</DNETS_ID_DEV></Par_Gen>");
+    test::writeAll(parGenPath(),
+                   "<Par_Gen><PROFINET_PORT>2000</PROFINET_PORT><DNETS_ID_DEV>0x3F</DNETS_ID_DEV></Par_Gen>");
     const CliRun loaded = params(2, QStringLiteral("show"));
     EXPECT_TRUE(loaded.out.contains(QStringLiteral("\nPROFINET_PORT=34964\n")));
     EXPECT_TRUE(loaded.out.contains(QStringLiteral("\nDNETS_ID_DEV=63\n")));
@@ -79,7 +81,8 @@ TEST_F(ParamsCli, ShowAsJsonKeepsTheOrder)
     const CliRun shown = run(22, args);
     const CliRun json = run(22, args, true);
     ASSERT_EQ(json.code, 0);
-    const QJsonArray values = QJsonDocument::fromJson(json.out.toUtf8()).object().value(QStringLiteral("values")).toArray();
+    const QJsonArray values =
+        QJsonDocument::fromJson(json.out.toUtf8()).object().value(QStringLiteral("values")).toArray();
     ASSERT_EQ(values.size(), shown.out.count(QLatin1Char('\n')));
     EXPECT_EQ(values.first().toObject().value(QStringLiteral("key")).toString(), u"PROFINET_IP1");
     const QJsonObject last = values.last().toObject();
@@ -90,9 +93,10 @@ TEST_F(ParamsCli, ShowAsJsonKeepsTheOrder)
 
 TEST_F(ParamsCli, SetWritesTheFileAsTheWindowWould)
 {
-    const CliRun set = params(4, QStringLiteral("set"),
-                              {QStringLiteral("PROFINET_PORT=3000"), QStringLiteral("MODBUS_MASTER_BAUDRATE=19200"),
-                               QStringLiteral("MODBUS_MASTER_PARITY=even"), QStringLiteral("PROFINET_NAME_STA=Gate-A")});
+    const CliRun set =
+        params(4, QStringLiteral("set"),
+               {QStringLiteral("PROFINET_PORT=3000"), QStringLiteral("MODBUS_MASTER_BAUDRATE=19200"),
+                QStringLiteral("MODBUS_MASTER_PARITY=even"), QStringLiteral("PROFINET_NAME_STA=Gate-A")});
     ASSERT_EQ(set.code, 0) << set.err.toStdString();
     EXPECT_EQ(childValue(QStringLiteral("PROFINET_PORT")), u"3000");
     EXPECT_EQ(childValue(QStringLiteral("MODBUS_MASTER_BAUDRATE")), u"4");
@@ -118,7 +122,8 @@ TEST_F(ParamsCli, SetRefusesWithTheWindowsMessageAndWritesNothing)
     };
     const TextTable english;
     const Case cases[] = {
-        {"check failure", 1,
+        {"check failure",
+         1,
          {QStringLiteral("PROFINET_NB_OUT=20"), QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC=1"),
           QStringLiteral("PROFINET_DIAGNOSTIC_ADDRESS=13")},
          english.text(712) + QStringLiteral("12")},
@@ -129,11 +134,16 @@ TEST_F(ParamsCli, SetRefusesWithTheWindowsMessageAndWritesNothing)
         {"fixed EtherNet/IP port", 13, {QStringLiteral("EtherNetIP_PORT=1")}, QStringLiteral("44818")},
         {"derived DMX size", 22, {QStringLiteral("PROFINET_NB_IN=5")}, QStringLiteral("DMX_Channel_Number")},
         {"name too long", 1, {QStringLiteral("PROFINET_NAME_STA=abcdefghijklmnop")}, QStringLiteral("15")},
-        {"auto calculation in single slave mode", 10,
-         {QStringLiteral("Working_mode=1"), QStringLiteral("PROFINET_AUTO_CALC_BYTE=1")}, english.text(859)},
-        {"single slave mode with auto calculation", 10,
-         {QStringLiteral("PROFINET_AUTO_CALC_BYTE=1"), QStringLiteral("Working_mode=1")}, english.text(858)},
-        {"computed output size", 10,
+        {"auto calculation in single slave mode",
+         10,
+         {QStringLiteral("Working_mode=1"), QStringLiteral("PROFINET_AUTO_CALC_BYTE=1")},
+         english.text(859)},
+        {"single slave mode with auto calculation",
+         10,
+         {QStringLiteral("PROFINET_AUTO_CALC_BYTE=1"), QStringLiteral("Working_mode=1")},
+         english.text(858)},
+        {"computed output size",
+         10,
          {QStringLiteral("PROFINET_AUTO_CALC_BYTE=1"), QStringLiteral("PROFINET_NB_OUT=20")},
          QStringLiteral("PROFINET_NB_OUT")},
         {"new type 20 project", 20, {QStringLiteral("SNMP_Contact=ops")}, english.text(922)},
@@ -149,15 +159,18 @@ TEST_F(ParamsCli, SetRefusesWithTheWindowsMessageAndWritesNothing)
 
 TEST_F(ParamsCli, SetAppliesTheDmxChannelsAndTheVersionList)
 {
-    ASSERT_EQ(params(22, QStringLiteral("set"), {QStringLiteral("DMX_TYPE=IN"), QStringLiteral("DMX_Channel_Number=100")}).code,
-              0);
+    ASSERT_EQ(
+        params(22, QStringLiteral("set"), {QStringLiteral("DMX_TYPE=IN"), QStringLiteral("DMX_Channel_Number=100")})
+            .code,
+        0);
     EXPECT_EQ(childValue(QStringLiteral("PROFINET_NB_IN")), u"1");
     EXPECT_EQ(childValue(QStringLiteral("PROFINET_NB_OUT")), u"100");
     EXPECT_EQ(childValue(QStringLiteral("DMX_TYPE")), u"0");
     EXPECT_EQ(childValue(QStringLiteral("DMX_Channel_Number")), u"<absent>");
 
     QFile::remove(parGenPath());
-    ASSERT_EQ(params(18, QStringLiteral("set"), {QStringLiteral("SNMP_VERSION1=1"), QStringLiteral("SNMP_VER3_PRIVACY_MODE=aes")})
+    ASSERT_EQ(params(18, QStringLiteral("set"),
+                     {QStringLiteral("SNMP_VERSION1=1"), QStringLiteral("SNMP_VER3_PRIVACY_MODE=aes")})
                   .code,
               0);
     EXPECT_EQ(childValue(QStringLiteral("SNMP_VERSION1")), u"1");
@@ -198,7 +211,8 @@ TEST_F(ParamsCli, CheckReportsTheStoredFile)
     QByteArray table = "<EtherNetIP_to_Modbus><Modbus_Read>";
     for (int i = 0; i < 17; ++i)
         table += "<row/>";
-    test::writeAll(m_folder + QStringLiteral("/ModbusM_SetAccess.xml"), table + "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
+    test::writeAll(m_folder + QStringLiteral("/ModbusM_SetAccess.xml"),
+                   table + "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
     const CliRun polls = params(4, QStringLiteral("check"));
     EXPECT_EQ(polls.code, 1);
     EXPECT_EQ(polls.err.trimmed(), QStringLiteral("Error PROFINET!! Modbus Polls Address must be between 0 and 7"));

@@ -220,8 +220,8 @@ struct LoadCase
 TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
 {
     const LoadCase cases[] = {
-        {"later version flag wins", 18, "<Par_Gen><SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>1</SNMP_VERSION3></Par_Gen>",
-         "SNMP_VERSION3", "1"},
+        {"later version flag wins", 18,
+         "<Par_Gen><SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>1</SNMP_VERSION3></Par_Gen>", "SNMP_VERSION3", "1"},
         {"earlier version flag cleared", 18,
          "<Par_Gen><SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>1</SNMP_VERSION3></Par_Gen>", "SNMP_VERSION1", "0"},
         {"no version flag: version 3", 19, "<Par_Gen><SNMP_VERSION1>0</SNMP_VERSION1></Par_Gen>", "SNMP_VERSION3", "1"},
@@ -235,13 +235,16 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"DMX_TYPE text IN reads as OUT", 22, "<Par_Gen><DMX_TYPE>IN</DMX_TYPE></Par_Gen>", "DMX_TYPE", "1"},
         {"DMX_TYPE absent reads as OUT", 29, "<Par_Gen/>", "DMX_TYPE", "1"},
         {"DMX channels from the input size when OUT", 22,
-         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>7</PROFINET_NB_OUT><DMX_TYPE>1</DMX_TYPE></Par_Gen>",
+         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>7</PROFINET_NB_OUT><DMX_TYPE>1</DMX_TYPE></"
+         "Par_Gen>",
          "DMX_Channel_Number", "100"},
         {"DMX channels from the output size when IN", 22,
-         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></Par_Gen>",
+         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></"
+         "Par_Gen>",
          "DMX_Channel_Number", "77"},
         {"DMX sizes follow the channels", 22,
-         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></Par_Gen>",
+         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></"
+         "Par_Gen>",
          "PROFINET_NB_IN", "1"},
         {"DMX channels absent", 22, "<Par_Gen><DMX_TYPE>0</DMX_TYPE></Par_Gen>", "DMX_Channel_Number", "512"},
         {"DMX channels out of range load as they are", 22, "<Par_Gen><PROFINET_NB_IN>600</PROFINET_NB_IN></Par_Gen>",
@@ -249,7 +252,8 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"fixed PROFINET port", 1, "<Par_Gen><PROFINET_PORT>2000</PROFINET_PORT></Par_Gen>", "PROFINET_PORT", "34964"},
         {"tunnelling port from the file", 0, "<Par_Gen><PROFINET_PORT>34963</PROFINET_PORT></Par_Gen>", "PROFINET_PORT",
          "34963"},
-        {"hidden agent port kept", 18, "<Par_Gen><PROFINET_PORT>1234</PROFINET_PORT></Par_Gen>", "PROFINET_PORT", "1234"},
+        {"hidden agent port kept", 18, "<Par_Gen><PROFINET_PORT>1234</PROFINET_PORT></Par_Gen>", "PROFINET_PORT",
+         "1234"},
         {"agent port absent", 18, "<Par_Gen/>", "PROFINET_PORT", "34964"},
         {"tunnelling port absent", 24, "<Par_Gen/>", "PROFINET_PORT", "2000"},
         {"EtherNet/IP port fixed", 13, "<Par_Gen><EtherNetIP_PORT>1</EtherNetIP_PORT></Par_Gen>", "EtherNetIP_PORT",
@@ -266,8 +270,8 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"TCP input registers absent on 12", 12, "<Par_Gen/>", "Modbus_TCP_Slave_READ_INPUT_REG", "0"},
         {"EtherNet/IP address absent", 13, "<Par_Gen/>", "EtherNetIP_IP4", "5"},
         {"EtherNet/IP address new", 13, nullptr, "EtherNetIP_IP4", "10"},
-        {"type 21 output size fixed", 21, "<Par_Gen><PROFINET_NB_OUT>500</PROFINET_NB_OUT></Par_Gen>", "PROFINET_NB_OUT",
-         "1024"},
+        {"type 21 output size fixed", 21, "<Par_Gen><PROFINET_NB_OUT>500</PROFINET_NB_OUT></Par_Gen>",
+         "PROFINET_NB_OUT", "1024"},
         {"type 21 auto calculation fixed", 21,
          "<Par_Gen><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE></Par_Gen>", "PROFINET_AUTO_CALC_BYTE", "0"},
         {"list index outside the list", 0, "<Par_Gen><CAN_BAUDRATE>12</CAN_BAUDRATE></Par_Gen>", "CAN_BAUDRATE", "-1"},
@@ -276,15 +280,17 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"strict list not a number", 10, "<Par_Gen><Meter_Par>2x</Meter_Par></Par_Gen>", "Meter_Par", "2"},
         {"strict aux dimension", 21, "<Par_Gen><SNMP_AUX_INT_DIM>two</SNMP_AUX_INT_DIM></Par_Gen>", "SNMP_AUX_INT_DIM",
          "0"},
-        {"aux dimension kept on 15", 15, "<Par_Gen><SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM></Par_Gen>", "SNMP_AUX_INT_DIM",
-         "2"},
+        {"aux dimension kept on 15", 15, "<Par_Gen><SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM></Par_Gen>",
+         "SNMP_AUX_INT_DIM", "2"},
         {"integer not a number", 1, "<Par_Gen><DNETM_ID_DEV>abc</DNETM_ID_DEV></Par_Gen>", "DNETM_ID_DEV", "0"},
         {"empty integer", 1, "<Par_Gen><PROFINET_IP1/></Par_Gen>", "PROFINET_IP1", "192"},
         {"hexadecimal integer", 1, "<Par_Gen><DNETM_ID_DEV>0x10</DNETM_ID_DEV></Par_Gen>", "DNETM_ID_DEV", "16"},
-        {"out of range loads as it is", 1, "<Par_Gen><PROFINET_IP1>256</PROFINET_IP1></Par_Gen>", "PROFINET_IP1", "256"},
-        {"negative loads as it is", 9, "<Par_Gen><PROFINET_NB_IN>-5</PROFINET_NB_IN></Par_Gen>", "PROFINET_NB_IN", "-5"},
-        {"flag other than 1 is off", 1,
-         "<Par_Gen><PROFINET_EN_GAT>true</PROFINET_EN_GAT></Par_Gen>", "PROFINET_EN_GAT", "0"},
+        {"out of range loads as it is", 1, "<Par_Gen><PROFINET_IP1>256</PROFINET_IP1></Par_Gen>", "PROFINET_IP1",
+         "256"},
+        {"negative loads as it is", 9, "<Par_Gen><PROFINET_NB_IN>-5</PROFINET_NB_IN></Par_Gen>", "PROFINET_NB_IN",
+         "-5"},
+        {"flag other than 1 is off", 1, "<Par_Gen><PROFINET_EN_GAT>true</PROFINET_EN_GAT></Par_Gen>", "PROFINET_EN_GAT",
+         "0"},
         {"flag exactly 1", 1, "<Par_Gen><PROFINET_EN_GAT>1</PROFINET_EN_GAT></Par_Gen>", "PROFINET_EN_GAT", "1"},
         {"station name lowered", 1, "<Par_Gen><PROFINET_NAME_STA>Line-A</PROFINET_NAME_STA></Par_Gen>",
          "PROFINET_NAME_STA", "line-a"},
@@ -333,8 +339,9 @@ TEST(ParGenFile, SaveNormalisesVersionFlagsAndStationNames)
     EXPECT_EQ(childText(root, QStringLiteral("SNMP_VERSION3")), u"0");
     EXPECT_EQ(childText(root, QStringLiteral("SNMP_Name_of_Station")), u"agent");
     // The window-only channel count is never written.
-    EXPECT_TRUE(childElement(documentRoot(parGenDocument(22, newProjectParGen(22))), QStringLiteral("DMX_Channel_Number"))
-                    .isNull());
+    EXPECT_TRUE(
+        childElement(documentRoot(parGenDocument(22, newProjectParGen(22))), QStringLiteral("DMX_Channel_Number"))
+            .isNull());
 }
 
 TEST(ParGenFile, ReaderOfSingleKeysUsesTheCallersDefault)
