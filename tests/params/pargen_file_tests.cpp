@@ -1,4 +1,5 @@
 #include "common/xml_file.h"
+#include "lang/text_table.h"
 #include "params/pargen_reader.h"
 #include "params/pargen_values.h"
 #include "support/printers.h"
@@ -357,6 +358,75 @@ TEST(ParGenFile, ReaderOfSingleKeysUsesTheCallersDefault)
     EXPECT_EQ(reader->integer(QStringLiteral("PROFINET_NB_IN"), 42), 12);
     EXPECT_EQ(reader->integer(QStringLiteral("SNMP_MapType"), 3), 3);
     EXPECT_EQ(reader->text(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("d")), u"d");
+}
+
+} // namespace
+} // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+TEST(ParGenTyped, EntriesAreTakenAsTheWindowTakesThem)
+{
+    struct Case
+    {
+        const char *name;
+        ModelType type;
+        QStringList typed; // KEY=VALUE applied in order
+        bool accepted;     // the last entry
+        const char *key;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"list by index", 0, {QStringLiteral("CAN_BAUDRATE=3")}, true, "CAN_BAUDRATE", "3"},
+        {"list by entry text", 0, {QStringLiteral("CAN_BAUDRATE=62.5k")}, true, "CAN_BAUDRATE", "3"},
+        {"list index beyond the list", 0, {QStringLiteral("CAN_BAUDRATE=10")}, false, "CAN_BAUDRATE", "9"},
+        {"choice by index",
+         30,
+         {QStringLiteral("SNMP_VER3_AUTHORITY_MODE=1")},
+         true,
+         "SNMP_VER3_AUTHORITY_MODE",
+         "SHA"},
+        {"integer as typed", 1, {QStringLiteral("DNETM_ID_DEV= 0x3f")}, true, "DNETM_ID_DEV", " 0x3f"},
+        {"text as typed", 16, {QStringLiteral("SNMP_Contact= a b ")}, true, "SNMP_Contact", " a b "},
+        {"contact limit", 16, {QStringLiteral("SNMP_Contact=12345678901234567")}, false, "SNMP_Contact", ""},
+        {"privacy up to 30",
+         30,
+         {QStringLiteral("SNMP_VER3_PRIVACY=") + QString(30, QLatin1Char('a'))},
+         true,
+         "SNMP_VER3_PRIVACY",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"privacy beyond 30",
+         30,
+         {QStringLiteral("SNMP_VER3_PRIVACY=") + QString(31, QLatin1Char('a'))},
+         false,
+         "SNMP_VER3_PRIVACY",
+         ""},
+        {"version 2 chosen", 19, {QStringLiteral("SNMP_VERSION2=1")}, true, "SNMP_VERSION3", "0"},
+        {"then version 1",
+         19,
+         {QStringLiteral("SNMP_VERSION2=1"), QStringLiteral("SNMP_VERSION1=1")},
+         true,
+         "SNMP_VERSION2",
+         "0"},
+        {"clearing another version", 19, {QStringLiteral("SNMP_VERSION1=0")}, true, "SNMP_VERSION3", "1"},
+        {"clearing the chosen version", 19, {QStringLiteral("SNMP_VERSION3=0")}, false, "SNMP_VERSION3", "1"},
+        {"fixed map type kept", 30, {QStringLiteral("SNMP_MapType=1")}, true, "SNMP_MapType", "1"},
+        {"fixed map type refused", 30, {QStringLiteral("SNMP_MapType=0")}, false, "SNMP_MapType", "1"},
+        {"DMX direction by text", 29, {QStringLiteral("DMX_TYPE=in")}, true, "DMX_TYPE", "0"},
+    };
+    const TextTable texts;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ParGenValues values = newProjectParGen(c.type);
+        bool accepted = true;
+        for (const QString &entry : c.typed) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            accepted = applyTypedValue(c.type, values, entry.left(eq), entry.mid(eq + 1), texts).ok();
+        }
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(values.value(QString::fromLatin1(c.key)), QString::fromLatin1(c.expected));
+    }
 }
 
 } // namespace
