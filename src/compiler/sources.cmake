@@ -1,4 +1,5 @@
 target_sources(tessaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bank_dump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_block.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_parameters.cpp
