@@ -78,6 +78,7 @@ struct GridSchema
     int tabEntry = -1;             // tab caption when the table has several grids
     int rowCount = 0;              // R
     int rowNumberBase = 1;         // first number of the row-number column
+    bool showRowNumbers = true;
     int numberHeaderEntry = -1;    // header of the row-number column
     QString numberFixedHeader = QStringLiteral("N");
     int keyColumn = 0;             // data column whose first empty cell ends the used part
@@ -112,7 +113,7 @@ struct TableSchema
     LimitsFunction limits;                // empty: the table has no limits
     TableTexts texts;
     bool copyPaste = false;               // the window offers Copy Row and Paste Row
-    bool askDeleteOnDataRowsOnly = false;
+    bool useGridKeySettings = false;      // Enter jumps and header double clicks follow the user settings
     QString windowObjectName;
 };
 
