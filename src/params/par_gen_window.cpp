@@ -134,7 +134,8 @@ void TFParGen::FormShow()
         prompt(QMessageBox::Critical, inputs.error().message, QMessageBox::Ok);
 
     ParGenValues values;
-    Result<ParGenValues> loaded = loadParGen(m_type, project.filePath(QStringLiteral("ParGen.xml")));
+    Result<ParGenValues> loaded = project.isOpen() ? loadParGen(m_type, project.filePath(QStringLiteral("ParGen.xml")))
+                                                   : Result<ParGenValues>(newProjectParGen(m_type));
     if (loaded.ok()) {
         values = loaded.value();
     } else {
@@ -229,6 +230,12 @@ void TFParGen::Btn_OKClick()
         prompt(QMessageBox::Critical, check.message, QMessageBox::Ok);
         return;
     }
+    if (!m_session.project().isOpen()) {
+        // Without a project there is no folder to write into (the main window does not open
+        // the window then; this keeps a stray file out of the working folder all the same).
+        prompt(QMessageBox::Critical, QStringLiteral("Error! Project not Valid"), QMessageBox::Ok);
+        return;
+    }
     const Status saved = saveParGen(m_type, m_session.project().filePath(QStringLiteral("ParGen.xml")), values);
     if (!saved.ok()) {
         // Not written: say so and keep the entries, rather than close as if it were saved.
@@ -269,10 +276,13 @@ void TFParGen::updateDependentStates()
 
 int TFParGen::textLimit(QLineEdit *edit) const
 {
-    for (const SnmpGroup *group : {&m_ethernetSnmp, &m_boxSnmp})
-        if (edit == group->privacy)
-            return group->hex && !group->hex->isHidden() && group->hex->isChecked() ? kHexPassPhraseLength
-                                                                                    : kPassPhraseLength;
+    // Hex mode follows the rule of the checks, so the limit and the check agree.
+    if (edit == m_ethernetSnmp.privacy)
+        return m_ethernetSnmp.hex && m_ethernetSnmp.hex->isChecked() && isPrivacyHexShown(m_type, collectValues())
+                   ? kHexPassPhraseLength
+                   : kPassPhraseLength;
+    if (edit == m_boxSnmp.privacy)
+        return kPassPhraseLength;
     for (const Binding &binding : m_bindings)
         if (binding.widget == edit)
             if (const ParameterKey *description = parameterSetFor(m_type).find(binding.key))

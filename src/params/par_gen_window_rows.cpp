@@ -406,6 +406,7 @@ void TFParGen::buildEthernetBox()
         if (isOneOf(m_type, {16, 17, 18, 19})) {
             listRow(box, {-1, -1, u"Map Type"}, QStringLiteral("CB_Map_Type"), QStringLiteral("SNMP_MapType"));
             m_mapType = static_cast<QComboBox *>(box.rows.last().widgets.last().widget);
+            m_mapType->setGeometry(96, 0, 192, 21); // "Dynamic Map (Recommended)" in full
             connect(m_mapType, &QComboBox::currentIndexChanged, this, [this] { relayout(); });
             shown = [this] { return m_mapType->currentIndex() == 1; };
         }
