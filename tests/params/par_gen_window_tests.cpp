@@ -613,9 +613,10 @@ TEST(ParGenWindow, RealMessageBoxCanBeAnswered)
 
 TEST(ParGenWindow, RendersToPng)
 {
-    const QString folder = QDir::currentPath() + QStringLiteral("/par_gen_window_png");
+    // Beside the test binary, in the build tree.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/par_gen_window_png");
     QDir().mkpath(folder);
-    for (ModelType type : {1, 8, 10, 18, 20, 21}) {
+    for (ModelType type : {0, 1, 3, 4, 6, 8, 10, 11, 12, 13, 15, 18, 20, 21, 22, 31}) {
         SCOPED_TRACE(type);
         WindowHarness h(type);
         h.installFile(QStringLiteral("all_models.xml"));
