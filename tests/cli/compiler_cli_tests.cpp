@@ -108,6 +108,21 @@ TEST(BankDumpCommandTest, ShowsTheGeneralBlockFieldByField)
     }
 }
 
+TEST(BankDumpCommandTest, ShowsTheDeviceNetTablesBeforeTheBlock)
+{
+    const Outcome outcome = runCli({QStringLiteral("--model"), QStringLiteral("1"), QStringLiteral("bank"),
+                                    QStringLiteral("dump"), golden("devicenet_master_fixture.bin")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    for (const char *expected :
+         {"DeviceNet slave table", "MAC ID 12, bytes in 8, out 3, flags 3, input start 4, output start 2",
+          "DeviceNet input mapping", "MAC ID 5 byte 3 -> offset 100", "MAC ID 63 byte 0 -> offset 1437",
+          "DeviceNet output mapping", "MAC ID 12 byte 2 -> offset 6", "General block at offset 14336",
+          "checksum holds"}) {
+        EXPECT_TRUE(outcome.out.contains(QString::fromLatin1(expected))) << expected;
+    }
+    EXPECT_FALSE(outcome.out.contains(QStringLiteral("entry 7")));
+}
+
 TEST(BankDumpCommandTest, ReportsABrokenChecksumAndShortFiles)
 {
     QTemporaryDir dir;
