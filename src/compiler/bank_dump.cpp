@@ -68,14 +68,15 @@ QList<DumpSection> describeDeviceNetBody(const QByteArray &bytes)
     const quint32 count = readU32(bytes, kDeviceNetGeneralBlockOffset + 124);
     for (quint32 i = 0; i < count && i < quint32(kDeviceNetSlaveCapacity); ++i) {
         const qsizetype at = qsizetype(i) * 16;
-        slaves.fields.append({at, QStringLiteral("slave %1").arg(i + 1),
-                              QStringLiteral("MAC ID %1, bytes in %2, out %3, flags %4, input start %5, output start %6")
-                                  .arg(readU8(bytes, at))
-                                  .arg(readU16(bytes, at + 4))
-                                  .arg(readU16(bytes, at + 6))
-                                  .arg(readU16(bytes, at + 10))
-                                  .arg(readU16(bytes, at + 12))
-                                  .arg(readU16(bytes, at + 14))});
+        slaves.fields.append(
+            {at, QStringLiteral("slave %1").arg(i + 1),
+             QStringLiteral("MAC ID %1, bytes in %2, out %3, flags %4, input start %5, output start %6")
+                 .arg(readU8(bytes, at))
+                 .arg(readU16(bytes, at + 4))
+                 .arg(readU16(bytes, at + 6))
+                 .arg(readU16(bytes, at + 10))
+                 .arg(readU16(bytes, at + 12))
+                 .arg(readU16(bytes, at + 14))});
     }
     sections.append(slaves);
     const std::pair<const char *, qsizetype> tables[] = {{"input", 2048}, {"output", 8192}};
@@ -127,9 +128,8 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
 {
     const qsizetype offset = blockOffset.value_or(generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {
-        return makeError(QStringLiteral("No general block at offset %1: the file holds %2 bytes.")
-                             .arg(offset)
-                             .arg(bytes.size()));
+        return makeError(
+            QStringLiteral("No general block at offset %1: the file holds %2 bytes.").arg(offset).arg(bytes.size()));
     }
     QList<DumpSection> sections;
     if (type == 1 && !blockOffset && bytes.size() >= kDeviceNetBankSize)

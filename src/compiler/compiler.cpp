@@ -141,10 +141,10 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
         return makeError(QStringLiteral("Error! Project not Valid"));
     const QString missing = missingLayouts(type);
     if (!missing.isEmpty()) {
-        return makeError(QStringLiteral("Model type %1 cannot be compiled: the %2 not available yet in this build.")
-                             .arg(type)
-                             .arg(missing + (familyOf(type).missing.size() > 1 ? QStringLiteral(" are")
-                                                                                : QStringLiteral(" is"))));
+        return makeError(
+            QStringLiteral("Model type %1 cannot be compiled: the %2 not available yet in this build.")
+                .arg(type)
+                .arg(missing + (familyOf(type).missing.size() > 1 ? QStringLiteral(" are") : QStringLiteral(" is"))));
     }
     if (type == 1)
         return compileDeviceNetMaster(project);

@@ -55,9 +55,10 @@ Status readSlaves(const QString &path, DeviceNetTables &tables)
         return root.error();
     const QList<QDomElement> rows = childElements(root.value());
     if (rows.size() > kDeviceNetSlaveCapacity) {
-        return overLimit(kNetworkFile, QStringLiteral("%1 slaves are listed, but the DeviceNet scan list holds at most %2.")
-                                           .arg(rows.size())
-                                           .arg(kDeviceNetSlaveCapacity));
+        return overLimit(kNetworkFile,
+                         QStringLiteral("%1 slaves are listed, but the DeviceNet scan list holds at most %2.")
+                             .arg(rows.size())
+                             .arg(kDeviceNetSlaveCapacity));
     }
     quint16 inputSum = 0;
     quint16 outputSum = 0;
@@ -74,9 +75,9 @@ Status readSlaves(const QString &path, DeviceNetTables &tables)
             return out.error();
         // A MAC ID above 63 would put its bytes' source numbers into another slave's range.
         if (id.value() < 0 || id.value() >= kDeviceNetSlaveCapacity) {
-            Error error = overLimit(kNetworkFile, QStringLiteral("row %1: MAC ID %2 is over the limit of 0 to 63.")
-                                                      .arg(i + 1)
-                                                      .arg(id.value()));
+            Error error =
+                overLimit(kNetworkFile,
+                          QStringLiteral("row %1: MAC ID %2 is over the limit of 0 to 63.").arg(i + 1).arg(id.value()));
             error.row = i + 1;
             error.attribute = QStringLiteral("ID");
             return error;
@@ -85,8 +86,8 @@ Status readSlaves(const QString &path, DeviceNetTables &tables)
         slave.macId = quint8(id.value());
         slave.inputBytes = quint16(in.value());
         slave.outputBytes = quint16(out.value());
-        slave.flags = quint16((isChecked(row, QStringLiteral("Reset_DeviceNet")) ? 1 : 0)
-                              | (isChecked(row, QStringLiteral("Reset_PROFINET")) ? 2 : 0));
+        slave.flags = quint16((isChecked(row, QStringLiteral("Reset_DeviceNet")) ? 1 : 0) |
+                              (isChecked(row, QStringLiteral("Reset_PROFINET")) ? 2 : 0));
         slave.inputStart = inputSum;
         slave.outputStart = outputSum;
         inputSum = quint16(inputSum + slave.inputBytes);
@@ -128,11 +129,11 @@ Status readOffsets(const QString &path, DeviceNetTables &tables)
     const QList<QDomElement> nodes = childElements(root.value());
     for (int i = 0; i < nodes.size() && i < tables.slaves.size(); ++i) {
         const DeviceNetSlave &slave = tables.slaves.at(i);
-        Status status = readMappings(nodes.at(i), QStringLiteral("ByteIN"), slave, i + 1, slave.inputBytes,
-                                     tables.inputs);
+        Status status =
+            readMappings(nodes.at(i), QStringLiteral("ByteIN"), slave, i + 1, slave.inputBytes, tables.inputs);
         if (status)
-            status = readMappings(nodes.at(i), QStringLiteral("ByteOUT"), slave, i + 1, slave.outputBytes,
-                                  tables.outputs);
+            status =
+                readMappings(nodes.at(i), QStringLiteral("ByteOUT"), slave, i + 1, slave.outputBytes, tables.outputs);
         if (!status)
             return status;
     }

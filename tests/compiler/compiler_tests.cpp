@@ -51,8 +51,10 @@ TEST(CompilerTest, BlockOnlyModelsMatchTheirGoldenFiles)
             EXPECT_EQ(binEntries(project), QStringList{QStringLiteral("bank.bin")});
 
             const QByteArray written = test::readAll(QDir(project.binFolder()).filePath(QStringLiteral("bank.bin")));
-            const QByteArray expected = test::readAll(
-                golden(QStringLiteral("block_only_%1_%2.bin").arg(type).arg(QString::fromLatin1(withFixture ? "fixture" : "defaults"))));
+            const QByteArray expected =
+                test::readAll(golden(QStringLiteral("block_only_%1_%2.bin")
+                                         .arg(type)
+                                         .arg(QString::fromLatin1(withFixture ? "fixture" : "defaults"))));
             ASSERT_EQ(written.size(), 2048);
             for (qsizetype i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(quint8(written.at(i)), quint8(expected.at(i))) << "first difference at offset " << i;

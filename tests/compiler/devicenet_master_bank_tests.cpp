@@ -27,7 +27,10 @@ protected:
     }
 
     QString file(const char *name) const { return QDir(m_project.folder()).filePath(QString::fromLatin1(name)); }
-    void writeNetwork(const QByteArray &rows) { test::writeAll(file("DNETM_Net.xml"), "<DNET_Net>" + rows + "</DNET_Net>"); }
+    void writeNetwork(const QByteArray &rows)
+    {
+        test::writeAll(file("DNETM_Net.xml"), "<DNET_Net>" + rows + "</DNET_Net>");
+    }
     void writeOffsets(const QByteArray &nodes)
     {
         test::writeAll(file("DNETM_DefOff.xml"), "<Define_Offset>" + nodes + "</Define_Offset>");
@@ -101,15 +104,21 @@ TEST_F(DeviceNetMasterTest, DescriptionsBeyondTheBankStopTheCompile)
         QStringList expected; // parts of the message
     };
     const Case cases[] = {
-        {"65 slaves", tooManySlaves, {}, {QStringLiteral("DNETM_Net.xml"), QStringLiteral("65 slaves"),
-                                          QStringLiteral("at most 64")}},
-        {"1600 input entries", row(1, 800, 0) + row(2, 800, 0),
+        {"65 slaves",
+         tooManySlaves,
+         {},
+         {QStringLiteral("DNETM_Net.xml"), QStringLiteral("65 slaves"), QStringLiteral("at most 64")}},
+        {"1600 input entries",
+         row(1, 800, 0) + row(2, 800, 0),
          node(byteRows(800, "0"), {}) + node(byteRows(800, "7"), {}),
          {QStringLiteral("DNETM_DefOff.xml"), QStringLiteral("1600 input bytes"), QStringLiteral("1536")}},
-        {"1537 output entries", row(1, 0, 1000) + row(2, 0, 537),
+        {"1537 output entries",
+         row(1, 0, 1000) + row(2, 0, 537),
          node({}, byteRows(1000, "3")) + node({}, byteRows(537, "4")),
          {QStringLiteral("1537 output bytes"), QStringLiteral("output mapping table holds at most 1536")}},
-        {"byte 1024 mapped", row(3, 1025, 0), node(byteRows(1024, "None") + byteRows(1, "9"), {}),
+        {"byte 1024 mapped",
+         row(3, 1025, 0),
+         node(byteRows(1024, "None") + byteRows(1, "9"), {}),
          {QStringLiteral("MAC ID 3"), QStringLiteral("byte 1024"), QStringLiteral("next MAC ID")}},
         {"MAC ID 64", row(64, 1, 1), {}, {QStringLiteral("row 1"), QStringLiteral("MAC ID 64")}},
     };
