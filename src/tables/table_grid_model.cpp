@@ -2,6 +2,8 @@
 
 #include "lang/text_table.h"
 
+#include <QColor>
+
 namespace tessaro::tables {
 
 TableGridModel::TableGridModel(const TextTable &texts, QObject *parent) : QAbstractTableModel(parent), m_texts(texts)
@@ -60,6 +62,8 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
             return QString::number(index.row() + m_schema->rowNumberBase);
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
+        if (role == Qt::BackgroundRole)
+            return QColor(0xf1, 0xec, 0xdc); // reads as the fixed column it is
         return {};
     }
     const ColumnDescriptor *column = descriptor(index);
