@@ -1,5 +1,7 @@
 #include "devcomm/software_options.h"
 
+#include "params/par_gen_window.h"
+
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
@@ -22,17 +24,6 @@ namespace tessaro {
 namespace {
 
 using test::child;
-
-// Stands in for a window of another step whose captions follow a language change.
-class CaptionWindow : public QLabel, public LanguageAware
-{
-public:
-    explicit CaptionWindow(const Session &session) : m_session(session) { Set_Lang(); }
-    void Set_Lang() override { setText(m_session.text(86)); }
-
-private:
-    const Session &m_session;
-};
 
 void copyFixtureLanguage(const test::TempWorkspace &workspace)
 {
@@ -144,10 +135,6 @@ TEST(SoftOptions, LanguageSwitchReachesEveryListedWindow)
     Session session(1, workspace.path());
     test::RecordingNotifier notifier;
     WindowSet windows(session, notifier);
-    // The general parameter window lives on another branch; a caption window of our own
-    // takes its place in the list.
-    CaptionWindow parameters(session);
-    windows.mainWindow().addLanguageWindow(&parameters);
     TFTessaroFirmWare &main = windows.mainWindow();
     TFSoftOptions &options = windows.softOptions();
     QPushButton *communication = child<QPushButton>(&main, QStringLiteral("Btn_Prm_Gen"));
@@ -177,7 +164,7 @@ TEST(SoftOptions, LanguageSwitchReachesEveryListedWindow)
     EXPECT_EQ(child<QToolButton>(&main, QStringLiteral("Btn_Info"))->toolTip(), QStringLiteral("Informazioni"));
     EXPECT_EQ(windows.newProject().windowTitle(), QStringLiteral("Crea Nuova Configurazione"));
     EXPECT_EQ(windows.openProject().windowTitle(), QStringLiteral("Apri Configurazione"));
-    EXPECT_EQ(parameters.text(), QStringLiteral("Parametri Generali"));
+    EXPECT_EQ(windows.parGen().windowTitle(), QStringLiteral("Parametri Generali"));
     EXPECT_EQ(options.windowTitle(), QStringLiteral("Opzioni Software"));
     EXPECT_EQ(child<QLabel>(&options, QStringLiteral("L_Selected_Language"))->text(),
               QStringLiteral("Lingua selezionata : Italiano"));

@@ -194,8 +194,7 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
 {
     test::TempWorkspace workspace;
     Program program(10, workspace);
-    for (const StepButton which :
-         {StepButton::PrmGen, StepButton::MBus, StepButton::ProfinetXml, StepButton::CreateBin}) {
+    for (const StepButton which : {StepButton::MBus, StepButton::ProfinetXml, StepButton::CreateBin}) {
         SCOPED_TRACE(objectName(which).toStdString());
         EXPECT_FALSE(program.button(which)->isEnabled());
         EXPECT_EQ(program.button(which)->toolTip(), TFTessaroFirmWare::notAvailableHint());
@@ -203,7 +202,8 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
     const QPushButton *scan = child<QPushButton>(&program.main(), QStringLiteral("Btn_ScanDecode"));
     EXPECT_FALSE(scan->isEnabled());
     EXPECT_EQ(scan->text(), QStringLiteral("Scan && Decode")); // shown as "Scan & Decode"
-    // New and Open have their dialogs.
+    // New and Open have their dialogs, Set Communication the parameter window.
+    EXPECT_TRUE(program.button(StepButton::PrmGen)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::New)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::Open)->isEnabled());
 
@@ -258,6 +258,22 @@ TEST(MainWindow, StepActionRunsWithAProject)
     EXPECT_EQ(program.runs.value(StepButton::DNetNet), 2);
     EXPECT_EQ(program.runs.value(StepButton::PrmGen), 1);
     EXPECT_TRUE(program.notifier.errors.isEmpty());
+}
+
+TEST(MainWindow, SetCommunicationOpensTheParameterWindow)
+{
+    test::TempWorkspace workspace;
+    workspace.makeProject(QStringLiteral("Line1"));
+    writeSettings(workspace, QStringLiteral("Line1"), false, false);
+    Program program(1, workspace);
+    program.main().show();
+    QString opened;
+    test::whenModal([&opened](QWidget *dialog) {
+        opened = dialog->objectName();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(program.button(StepButton::PrmGen), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("TFParGen"));
 }
 
 TEST(MainWindow, UpdateDeviceStopsAtACompileError)
