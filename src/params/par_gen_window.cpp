@@ -336,11 +336,6 @@ void TFParGen::onSingleSlaveToggled(bool on)
     m_normalMode->setChecked(true);
 }
 
-bool TFParGen::snmpRowsShown() const
-{
-    return !m_mapType || m_mapType->currentIndex() == 1;
-}
-
 void TFParGen::setExpanded(Box &box, bool expanded)
 {
     m_expanded.insert(box.group->objectName(), expanded);

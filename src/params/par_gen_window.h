@@ -163,7 +163,6 @@ private:
     void markChanged();
     QMessageBox::StandardButton prompt(QMessageBox::Icon icon, const QString &text,
                                        QMessageBox::StandardButtons buttons);
-    bool snmpRowsShown() const;
     int textLimit(QLineEdit *edit) const;
 
     Session &m_session;

@@ -316,6 +316,12 @@ void TFParGen::snmpRows(Box &box, SnmpGroup &group, const QString &namePrefix, b
     listRow(box, {989}, n(u"CB_", u"Privacy_Mode"), QStringLiteral("SNMP_VER3_PRIVACY_MODE"), privacy);
     group.privacyMode = static_cast<QComboBox *>(box.rows.last().widgets.last().widget);
 
+    if (group.hex) {
+        // "Hex" stands left of the privacy field: tab through them in that order.
+        setTabOrder(group.authorityMode, group.hex);
+        setTabOrder(group.hex, group.privacy);
+        setTabOrder(group.privacy, group.privacyMode);
+    }
     for (QComboBox *list : {group.version, group.securityLevel, group.privacyMode})
         connect(list, &QComboBox::currentIndexChanged, this, [this] { relayout(); });
     if (group.hex)

@@ -623,6 +623,10 @@ TEST(ParGenWindow, RendersToPng)
         h.open();
         const QString path = folder + QStringLiteral("/type%1.png").arg(type);
         EXPECT_TRUE(h.window->grab().save(path));
+        if (type == 21) {
+            QTest::mouseClick(h.find<QToolButton>(QStringLiteral("Btn_GB_PROFINET_Collapse")), Qt::LeftButton);
+            EXPECT_TRUE(h.window->grab().save(folder + QStringLiteral("/type21_collapsed.png")));
+        }
     }
 }
 
