@@ -521,6 +521,37 @@ TEST(ParGenWindow, DotMovesToTheNextOctetField)
     EXPECT_FALSE(gat4->text().contains(u'.'));
 }
 
+TEST(ParGenWindow, TriggeredSdoAddressesSwallowTheDot)
+{
+    WindowHarness h(8);
+    h.open();
+    h.tick(QStringLiteral("CB_CANopen_Triggered_SDO"), true);
+    auto *input = h.find<QLineEdit>(QStringLiteral("E_CANopen_TSDO_Input"));
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("1.2"));
+    EXPECT_EQ(input->text(), QStringLiteral("12"));
+    EXPECT_TRUE(input->hasFocus());
+}
+
+// Rows the window hides keep their values and are saved with them.
+TEST(ParGenWindow, HiddenRowsKeepTheirValues)
+{
+    WindowHarness h(17);
+    h.installFile(QStringLiteral("all_models.xml"));
+    h.open();
+    h.choose(QStringLiteral("CB_Map_Type"), 0);
+    EXPECT_FALSE(h.find<QComboBox>(QStringLiteral("CB_Version"))->isVisible());
+    h.clickOk();
+    ASSERT_TRUE(h.messages.isEmpty()) << h.messages.join(u'|').toStdString();
+    Result<ParGenValues> saved = loadParGen(17, h.parGenPath());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->value(u"SNMP_MapType"), QStringLiteral("0"));
+    EXPECT_EQ(saved->value(u"SNMP_VER3_USER"), QStringLiteral("operator"));
+    EXPECT_EQ(saved->value(u"SNMP_VER3_PRIVACY"), QStringLiteral("0a1B2c3D"));
+    EXPECT_EQ(saved->value(u"SNMP_VER3_PRIVACY_HEX"), QStringLiteral("1"));
+}
+
 TEST(ParGenWindow, NamesOfStationAreLowerCase)
 {
     WindowHarness h(20);
