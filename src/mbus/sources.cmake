@@ -1,1 +1,4 @@
-# Sources of mbus/: target_sources(tessaro_core|tessaro_ui|tessaro_cli_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/file.cpp ...).
+# Sources of mbus/.
+target_sources(tessaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/mbus_decoder.cpp
+)

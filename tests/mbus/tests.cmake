@@ -1,1 +1,5 @@
-# Tests of mbus/: add sources with target_sources(tessaro_core_tests|tessaro_ui_tests|tessaro_cli_tests PRIVATE ...).
+# Tests of mbus/.
+target_sources(tessaro_core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/mbus_decoder_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mbus_corpus_tests.cpp
+)

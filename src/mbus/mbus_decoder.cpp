@@ -1,0 +1,1280 @@
+#include "mbus/mbus_decoder.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace tessaro::mbus {
+
+namespace {
+
+// Fixed texts are static UTF-16 literals wrapped without a copy: a record's constant texts cost
+// no allocation and no reference counting.
+QString fixed(std::u16string_view text)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+constexpr char16_t hexDigit(unsigned value)
+{
+    return u"0123456789ABCDEF"[value & 0x0F];
+}
+
+// "$XX" and "$XX " for every byte, built at compile time.
+struct ByteTexts
+{
+    char16_t dollar[256][4] = {};
+    char16_t dollarBlank[256][5] = {};
+};
+
+constexpr ByteTexts makeByteTexts()
+{
+    ByteTexts texts;
+    for (unsigned b = 0; b < 256; ++b) {
+        texts.dollar[b][0] = u'$';
+        texts.dollar[b][1] = hexDigit(b >> 4);
+        texts.dollar[b][2] = hexDigit(b);
+        texts.dollarBlank[b][0] = u'$';
+        texts.dollarBlank[b][1] = hexDigit(b >> 4);
+        texts.dollarBlank[b][2] = hexDigit(b);
+        texts.dollarBlank[b][3] = u' ';
+    }
+    return texts;
+}
+
+constexpr ByteTexts kByteTexts = makeByteTexts();
+
+QString dollarText(quint8 b)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(kByteTexts.dollar[b]), 3);
+}
+
+// "$XX $YY " for a list of extension bytes.
+QString extensionText(const quint8 *bytes, int count)
+{
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return QString::fromRawData(reinterpret_cast<const QChar *>(kByteTexts.dollarBlank[bytes[0]]), 4);
+    QString text(count * 4, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (int i = 0; i < count; ++i) {
+        out[i * 4] = u'$';
+        out[i * 4 + 1] = hexDigit(bytes[i] >> 4);
+        out[i * 4 + 2] = hexDigit(bytes[i]);
+        out[i * 4 + 3] = u' ';
+    }
+    return text;
+}
+
+QString hexPairs(const quint8 *bytes, int count)
+{
+    if (count == 0)
+        return {};
+    QString text(count * 2, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (int i = 0; i < count; ++i) {
+        out[i * 2] = hexDigit(bytes[i] >> 4);
+        out[i * 2 + 1] = hexDigit(bytes[i]);
+    }
+    return text;
+}
+
+// --- Data codings --------------------------------------------------------------------------
+
+constexpr int kFixedLength[16] = {0, 1, 2, 3, 4, 4, 6, 8, 0, 1, 2, 3, 4, -1, 6, 0};
+
+QString dataFieldText(int dataField)
+{
+    switch (dataField) {
+    case 1: return fixed(u"8 Bit Integer");
+    case 2: return fixed(u"16 Bit Integer");
+    case 3: return fixed(u"24 Bit Integer");
+    case 4: return fixed(u"32 Bit Integer");
+    case 5: return fixed(u"32 Bit Real");
+    case 6: return fixed(u"48 Bit Integer");
+    case 7: return fixed(u"64 Bit Integer");
+    case 9: return fixed(u"2 Digit BCD");
+    case 10: return fixed(u"4 Digit BCD");
+    case 11: return fixed(u"6 Digit BCD");
+    case 12: return fixed(u"8 Digit BCD");
+    case 14: return fixed(u"12 Digit BCD");
+    case 15: return fixed(u"Special Function");
+    default: return {};
+    }
+}
+
+QString dataCodingText(int dataField)
+{
+    switch (dataField) {
+    case 0: return fixed(u"No data");
+    case 1: return fixed(u"8 Bit Integer");
+    case 2: return fixed(u"16 Bit Integer");
+    case 3: return fixed(u"24 Bit Integer");
+    case 4: return fixed(u"32 Bit Integer");
+    case 5: return fixed(u"32 Bit real");
+    case 6: return fixed(u"48 Bit Integer");
+    case 7: return fixed(u"64 Bit Integer");
+    case 8: return fixed(u"Selection for Readout");
+    case 9: return fixed(u"2 digit BCD");
+    case 10: return fixed(u"4 digit BCD");
+    case 11: return fixed(u"6 digit BCD");
+    case 12: return fixed(u"8 digit BCD");
+    case 14: return fixed(u"12 digit BCD");
+    default: return {};
+    }
+}
+
+// Length and texts of a variable-length (data field 13) record by its LVAR byte.
+int variableLength(quint8 lvar)
+{
+    if (lvar <= 0xBF)
+        return lvar;
+    if (lvar <= 0xCF)
+        return lvar - 0xC0;
+    if (lvar <= 0xDF)
+        return lvar - 0xD0;
+    if (lvar <= 0xEF)
+        return lvar - 0xE0;
+    if (lvar <= 0xFA)
+        return lvar - 0xF0;
+    return 0;
+}
+
+void setVariableLengthTexts(TVariable_MBus &variable, quint8 lvar, int n)
+{
+    const QString number = QString::number(n);
+    if (lvar <= 0xBF) {
+        variable.DataFieldStr = QStringLiteral("Variable Length - ASCII String with ") + number + QStringLiteral("characters");
+        variable.descdim = QStringLiteral("Variable length: ASCII string with ") + number + QStringLiteral(" characters");
+    } else if (lvar <= 0xCF) {
+        variable.DataFieldStr = QStringLiteral("Variable Length - Positive BCD Number with ") + QString::number(2 * n) + QStringLiteral(" digits");
+        variable.descdim = QStringLiteral("Variable length: Positive BCD number with ") + number + QStringLiteral(" *2 digits");
+    } else if (lvar <= 0xDF) {
+        variable.DataFieldStr = QStringLiteral("Variable Length - Negative BCD Number with ") + QString::number(2 * n) + QStringLiteral(" digits");
+        variable.descdim = QStringLiteral("Variable length: Negative BCD number with ") + number + QStringLiteral(" *2 digits");
+    } else if (lvar <= 0xEF) {
+        variable.DataFieldStr = QStringLiteral("Variable Length - Binary Number with ") + number + QStringLiteral(" Bytes");
+        variable.descdim = QStringLiteral("Variable length: Binary number with ") + number + QStringLiteral(" bytes");
+    } else if (lvar <= 0xFA) {
+        variable.DataFieldStr = QStringLiteral("Variable Length - Floating Point Number with ") + number + QStringLiteral(" Bytes");
+        variable.descdim = QStringLiteral("Variable length: Floating Point number with ") + number + QStringLiteral(" bytes");
+    } else {
+        variable.DataFieldStr = fixed(u"Variable Length - Reserved");
+        variable.descdim = fixed(u"Variable length: Reserved");
+        variable.errata = true;
+        variable.sterror = kNotAnalysable;
+    }
+}
+
+QString functionText(int functionField)
+{
+    switch (functionField) {
+    case 0: return fixed(u"Istantaneous value");
+    case 1: return fixed(u"Maximum value");
+    case 2: return fixed(u"Minimum value");
+    default: return fixed(u"Value during error state");
+    }
+}
+
+// --- The value -----------------------------------------------------------------------------
+
+// A raw value: an exact integer (sign and magnitude) or a real number, scaled by 10^exponent.
+struct Number
+{
+    bool real = false;
+    bool negative = false;
+    quint64 magnitude = 0;
+    long double realValue = 0;
+    int exponent = 0;
+};
+
+quint64 littleEndian(const quint8 *bytes, int count)
+{
+    quint64 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+void setSigned(Number &number, qint64 value)
+{
+    number.negative = value < 0;
+    number.magnitude = number.negative ? quint64(0) - quint64(value) : quint64(value);
+}
+
+// BCD, least significant byte first; a last byte of 0xF0 or more marks a negative number whose
+// high nibble is not a digit. Nibbles above 9 count at face value, as the meters send them.
+void setBcd(Number &number, const quint8 *bytes, int count, bool negate)
+{
+    quint64 value = 0;
+    bool negative = false;
+    for (int i = count - 1; i >= 0; --i) {
+        const quint8 b = bytes[i];
+        if (i == count - 1 && b >= 0xF0) {
+            negative = true;
+            value = b & 0x0F;
+        } else {
+            value = value * 100 + quint64(b >> 4) * 10 + (b & 0x0F);
+        }
+    }
+    number.negative = negative != negate && value != 0;
+    number.magnitude = value;
+}
+
+Number rawValue(int dataField, int lvar, const quint8 *data)
+{
+    Number number;
+    switch (dataField) {
+    case 1: setSigned(number, qint8(data[0])); break;
+    case 2: setSigned(number, qint16(littleEndian(data, 2))); break;
+    case 3: setSigned(number, (qint64(littleEndian(data, 3)) ^ 0x800000) - 0x800000); break;
+    case 4: setSigned(number, qint32(quint32(littleEndian(data, 4)))); break;
+    case 6: setSigned(number, (qint64(littleEndian(data, 6)) ^ 0x800000000000) - 0x800000000000); break;
+    case 7: setSigned(number, qint64(littleEndian(data, 8))); break;
+    case 5: {
+        const quint32 bits = quint32(littleEndian(data, 4));
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        number.real = true;
+        number.realValue = f;
+        break;
+    }
+    case 9: setBcd(number, data, 1, false); break;
+    case 10: setBcd(number, data, 2, false); break;
+    case 11: setBcd(number, data, 3, false); break;
+    case 12: setBcd(number, data, 4, false); break;
+    case 14: setBcd(number, data, 6, false); break;
+    case 13:
+        if (lvar >= 0xC0 && lvar <= 0xC9)
+            setBcd(number, data, lvar - 0xC0, false);
+        else if (lvar >= 0xD0 && lvar <= 0xD9)
+            setBcd(number, data, lvar - 0xD0, true);
+        break;
+    default: break;
+    }
+    return number;
+}
+
+// The number in the general format: up to 15 significant digits, shortest form, the locale's
+// decimal separator, scientific notation ("1.5E20", "1E-7") below 1E-5 and from 1E15 on.
+QString formatNumber(const Number &number, const QString &decimalPoint)
+{
+    char16_t buffer[64];
+    int length = 0;
+    char digits[32];
+    int count = 0;
+    int exponent = number.exponent; // value = digits * 10^exponent
+    bool negative = number.negative;
+
+    if (number.real) {
+        long double value = number.realValue;
+        for (int e = exponent; e > 0; --e)
+            value *= 10;
+        for (int e = exponent; e < 0; ++e)
+            value /= 10;
+        if (std::isnan(value))
+            return fixed(u"NAN");
+        if (std::isinf(value))
+            return value < 0 ? fixed(u"-INF") : fixed(u"INF");
+        if (value == 0)
+            return fixed(u"0");
+        negative = value < 0;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.14Le", std::fabs(value));
+        // d.dddddddddddddde[+-]x
+        for (const char *p = text; *p && *p != 'e'; ++p) {
+            if (*p != '.')
+                digits[count++] = *p;
+        }
+        exponent = std::atoi(std::strchr(text, 'e') + 1) - (count - 1);
+    } else {
+        if (number.magnitude == 0)
+            return fixed(u"0");
+        char reversed[24];
+        for (quint64 m = number.magnitude; m != 0; m /= 10)
+            reversed[count++] = char('0' + m % 10);
+        for (int i = 0; i < count; ++i)
+            digits[i] = reversed[count - 1 - i];
+        if (count > 15) {
+            const bool roundUp = digits[15] >= '5';
+            exponent += count - 15;
+            count = 15;
+            if (roundUp) {
+                int i = count - 1;
+                while (i >= 0 && digits[i] == '9') {
+                    digits[i] = '0';
+                    --i;
+                }
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    digits[0] = '1';
+                    ++exponent;
+                    for (int j = 1; j < count; ++j)
+                        digits[j] = '0';
+                }
+            }
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+        ++exponent;
+    }
+    const int point = count - 1 + exponent; // decimal exponent of the first digit
+    if (negative)
+        buffer[length++] = u'-';
+    auto putDecimalPoint = [&] {
+        for (const QChar c : decimalPoint)
+            buffer[length++] = c.unicode();
+    };
+    if (point < -5 || point >= 15) {
+        buffer[length++] = char16_t(digits[0]);
+        if (count > 1) {
+            putDecimalPoint();
+            for (int i = 1; i < count; ++i)
+                buffer[length++] = char16_t(digits[i]);
+        }
+        buffer[length++] = u'E';
+        int e = point;
+        if (e < 0) {
+            buffer[length++] = u'-';
+            e = -e;
+        }
+        if (e >= 100)
+            buffer[length++] = char16_t(u'0' + e / 100);
+        if (e >= 10)
+            buffer[length++] = char16_t(u'0' + e / 10 % 10);
+        buffer[length++] = char16_t(u'0' + e % 10);
+    } else if (exponent >= 0) {
+        for (int i = 0; i < count; ++i)
+            buffer[length++] = char16_t(digits[i]);
+        for (int i = 0; i < exponent; ++i)
+            buffer[length++] = u'0';
+    } else if (point >= 0) {
+        for (int i = 0; i <= point; ++i)
+            buffer[length++] = char16_t(digits[i]);
+        putDecimalPoint();
+        for (int i = point + 1; i < count; ++i)
+            buffer[length++] = char16_t(digits[i]);
+    } else {
+        buffer[length++] = u'0';
+        putDecimalPoint();
+        for (int i = point + 1; i < 0; ++i)
+            buffer[length++] = u'0';
+        for (int i = 0; i < count; ++i)
+            buffer[length++] = char16_t(digits[i]);
+    }
+    return QString(reinterpret_cast<const QChar *>(buffer), length);
+}
+
+// --- Time points ---------------------------------------------------------------------------
+
+void putTwoDigits(char16_t *&out, unsigned value)
+{
+    if (value >= 100) {
+        *out++ = char16_t(u'0' + value / 100);
+        value %= 100;
+    }
+    *out++ = char16_t(u'0' + value / 10);
+    *out++ = char16_t(u'0' + value % 10);
+}
+
+unsigned yearOf(quint8 low, quint8 high)
+{
+    return unsigned(low >> 5) | unsigned((high >> 4) << 3);
+}
+
+// day "/" month "/" year from a type G pair of bytes.
+void putDate(char16_t *&out, quint8 low, quint8 high)
+{
+    putTwoDigits(out, low & 0x1F);
+    *out++ = u'/';
+    putTwoDigits(out, high & 0x0F);
+    *out++ = u'/';
+    putTwoDigits(out, yearOf(low, high));
+}
+
+QString dateTypeG(const quint8 *b)
+{
+    char16_t buffer[16];
+    char16_t *out = buffer;
+    putDate(out, b[0], b[1]);
+    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+}
+
+QString dateTimeTypeF(const quint8 *b)
+{
+    char16_t buffer[24];
+    char16_t *out = buffer;
+    putDate(out, b[2], b[3]);
+    *out++ = u' ';
+    putTwoDigits(out, b[1] & 0x1F);
+    *out++ = u':';
+    putTwoDigits(out, b[0] & 0x3F);
+    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+}
+
+QString timeTypeJ(const quint8 *b)
+{
+    char16_t buffer[16];
+    char16_t *out = buffer;
+    putTwoDigits(out, b[2] & 0x1F);
+    *out++ = u':';
+    putTwoDigits(out, b[1] & 0x3F);
+    *out++ = u':';
+    putTwoDigits(out, b[0] & 0x3F);
+    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+}
+
+QString dateTimeTypeI(const quint8 *b)
+{
+    static constexpr std::u16string_view weekdays[8] = {u"",          u"Monday ", u"Tuesday ",  u"Wednesday ",
+                                                        u"Thursday ", u"Friday ", u"Saturday ", u"Sunday "};
+    char16_t buffer[48];
+    char16_t *out = buffer;
+    for (const char16_t c : weekdays[b[2] >> 5])
+        *out++ = c;
+    putDate(out, b[3], b[4]);
+    *out++ = u' ';
+    putTwoDigits(out, b[2] & 0x1F);
+    *out++ = u':';
+    putTwoDigits(out, b[1] & 0x3F);
+    *out++ = u':';
+    putTwoDigits(out, b[0] & 0x3F);
+    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+}
+
+// --- VIF tables ----------------------------------------------------------------------------
+
+struct Unit
+{
+    std::u16string_view text;
+    int exponent = 0;
+    int code = 0; // type_data of a primary VIF, VIFE code of an 0xFB/0xFD VIFE (0 for none)
+};
+
+constexpr std::u16string_view kSecondsToDays(unsigned nn, const std::u16string_view (&t)[4])
+{
+    return t[nn & 3];
+}
+
+Unit primaryUnit(quint8 vif)
+{
+    const unsigned v = vif & 0x7F;
+    const int n = int(v & 7);
+    const int nn = int(v & 3);
+    static constexpr std::u16string_view onTime[4] = {u"On Time Seconds", u"On Time Minutes", u"On Time Hours",
+                                                      u"On Time Days"};
+    static constexpr std::u16string_view operatingTime[4] = {u"Operating Time Seconds", u"Operating Time Minutes",
+                                                             u"Operating Time Hours", u"Operating Time Days"};
+    static constexpr std::u16string_view averaging[4] = {u"Averaging Duration Seconds", u"Averaging Duration Minutes",
+                                                         u"Averaging Duration Hours", u"Averaging Duration Days"};
+    static constexpr std::u16string_view actuality[4] = {u"Actuality Duration Seconds", u"Actuality Duration Minutes",
+                                                         u"Actuality Duration Hours", u"Actuality Duration Days"};
+    if (v <= 0x07)
+        return {u"Energy Wh", n - 3, 0};
+    if (v <= 0x0F)
+        return {u"Energy J", n, 1};
+    if (v <= 0x17)
+        return {u"Volume m3", n - 6, 2};
+    if (v <= 0x1F)
+        return {u"Mass kg", n - 3, 3};
+    if (v <= 0x23)
+        return {kSecondsToDays(nn, onTime), 0, 4};
+    if (v <= 0x27)
+        return {kSecondsToDays(nn, operatingTime), 0, 5};
+    if (v <= 0x2F)
+        return {u"Power W", n - 3, 6};
+    if (v <= 0x37)
+        return {u"Power J/h", n, 7};
+    if (v <= 0x3F)
+        return {u"Volume Flow m3/h", n - 6, 8};
+    if (v <= 0x47)
+        return {u"Volume Flow ext. m3/min", n - 7, 9};
+    if (v <= 0x4F)
+        return {u"Volume Flow ext. m3/s", n - 9, 10};
+    if (v <= 0x57)
+        return {u"Mass Flow kg/h", n - 3, 11};
+    if (v <= 0x5B)
+        return {u"Flow Temperature \u00B0C", nn - 3, 12};
+    if (v <= 0x5F)
+        return {u"Return Temperature \u00B0C", nn - 3, 13};
+    if (v <= 0x63)
+        return {u"Temperature Difference K", nn - 3, 14};
+    if (v <= 0x67)
+        return {u"External Temperature \u00B0C", nn - 3, 15};
+    if (v <= 0x6B)
+        return {u"Pressure bar", nn - 3, 16};
+    if (v <= 0x6D)
+        return {u"", 0, 20}; // time point: text by data field
+    if (v == 0x6E)
+        return {u"Units for H.C.A.", 0, 22};
+    if (v == 0x6F)
+        return {u"", 0, 0xFFFF};
+    if (v <= 0x73)
+        return {kSecondsToDays(nn, averaging), 0, 17};
+    if (v <= 0x77)
+        return {kSecondsToDays(nn, actuality), 0, 18};
+    if (v == 0x78)
+        return {u"Fabrication No", 0, 23};
+    if (v == 0x79)
+        return {u"Identification", 0, 24};
+    if (v == 0x7A)
+        return {u"Bus Address", 0, 25};
+    if (v == 0x7B || v == 0x7D)
+        return {u"", 0, 19};
+    if (v == 0x7C)
+        return {u"Vif in following String", 0, 21};
+    if (v == 0x7E)
+        return {u"Any VIF", 0, 0xFFFF};
+    return {u"Manufacturer Specific", 0, 0xFFFF};
+}
+
+// First VIFE after VIF 0xFD.
+Unit extensionUnitFD(quint8 vife)
+{
+    const unsigned v = vife & 0x7F;
+    const int nn = int(v & 3);
+    static constexpr std::u16string_view storageInterval[4] = {
+        u"Storage Interval Second(s)", u"Storage Interval Minute(s)", u"Storage Interval Hour(s)",
+        u"Storage Interval Day(s)"};
+    static constexpr std::u16string_view sinceReadout[4] = {
+        u"Duration Since Last Readout Second(s)", u"Duration Since Last Readout Minute(s)",
+        u"Duration Since Last Readout Hour(s)", u"Duration Since Last Readout Day(s)"};
+    static constexpr std::u16string_view tariffDuration[4] = {
+        u"", u"Duration of Tariff Minute(s)", u"Duration of Tariff Hour(s)", u"Duration of Tariff Day(s)"};
+    static constexpr std::u16string_view tariffPeriod[4] = {u"Period of Tariff Second(s)", u"Period of Tariff Minute(s)",
+                                                            u"Period of Tariff Hour(s)", u"Period of Tariff Day(s)"};
+    static constexpr std::u16string_view nominalPeriod[4] = {
+        u"Period of Nominal Data Transmissions Second(s)", u"Period of Nominal Data Transmissions Minute(s)",
+        u"Period of Nominal Data Transmissions Hour(s)", u"Period of Nominal Data Transmissions Day(s)"};
+    static constexpr std::u16string_view sinceCumulation[4] = {
+        u"Duration Since Last Cumulation Hour(s)", u"Duration Since Last Cumulation Day(s)",
+        u"Duration Since Last Cumulation Month(s)", u"Duration Since Last Cumulation Year(s)"};
+    static constexpr std::u16string_view batteryTime[4] = {
+        u"Operating Time Battery Hour(s)", u"Operating Time Battery Day(s)", u"Operating Time Battery Month(s)",
+        u"Operating Time Battery Year(s)"};
+    static constexpr std::u16string_view single[0x20] = {
+        u"",
+        u"",
+        u"",
+        u"",
+        u"",
+        u"",
+        u"",
+        u"",
+        u"Unique message Identification",
+        u"Device Type",
+        u"Manufacturer",
+        u"Parameter Set Identification",
+        u"Model Version",
+        u"Hardware Version Number",
+        u"Metrology (Firmware) Version Number",
+        u"Other Software Version Number",
+        u"Customer LOcation",
+        u"Customer",
+        u"Access Code User",
+        u"Access Code Operator",
+        u"Access Code System Operator",
+        u"Access Code Developer",
+        u"Password",
+        u"Error Flag (Binary)",
+        u"Error Mask",
+        u"Security Key",
+        u"Digital Output (Binary)",
+        u"Digital Input (Binary)",
+        u"Baudrate [Baud]",
+        u"Responce Delay Time [Bit-Times]",
+        u"Retry",
+        u"Remote Control (Device Specific e.g. Gas Value)",
+    };
+    static constexpr int singleCodes[0x20] = {0,  0,  0,  0,  0,  0,  0,  0,  3,  4,  5,  6,  7,  8,   9,  10,
+                                              11, 12, 13, 14, 15, 16, 17, 18, 19, 126, 20, 21, 22, 23, 24, 127};
+    if (v <= 0x03)
+        return {u"Credit of (currency units)", nn - 3, 1};
+    if (v <= 0x07)
+        return {u"Debit of (currency units)", nn - 3, 2};
+    if (v <= 0x1F)
+        return {single[v], 0, singleCodes[v]};
+    switch (v) {
+    case 0x20: return {u"First Storage Number for Cyclic Storage", 0, 25};
+    case 0x21: return {u"Last Storage Number for Cyclic Storage", 0, 26};
+    case 0x22: return {u"Size of Storage Block", 0, 27};
+    case 0x24: case 0x25: case 0x26: case 0x27: return {storageInterval[nn], 0, 28};
+    case 0x28: return {u"Storage Interval Month(s)", 0, 29};
+    case 0x29: return {u"Storage Interval Year(s)", 0, 30};
+    case 0x2A: return {u"Operator Specific Data", 0, 128};
+    case 0x2B: return {u"Time Point Second (0 to 59)", 0, 129};
+    case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {sinceReadout[nn], 0, 31};
+    case 0x30: return {u"Start (Date/Time) of Tariff", 0, 32};
+    case 0x31: case 0x32: case 0x33: return {tariffDuration[nn], 0, 33};
+    case 0x34: case 0x35: case 0x36: case 0x37: return {tariffPeriod[nn], 0, 34};
+    case 0x38: return {u"Period of Tariff Month(s)", 0, 35};
+    case 0x39: return {u"Period of Tariff Year(s)", 0, 36};
+    case 0x3A: return {u"Dimensionless / No VIF", 0, 37};
+    case 0x3B: return {u"Data Container for Wireless M-Bus Protocol", 0, 130};
+    case 0x3C: case 0x3D: case 0x3E: case 0x3F: return {nominalPeriod[nn], 0, 131};
+    case 0x60: return {u"Reset Counter", 0, 40};
+    case 0x61: return {u"Cumulation Counter", 0, 41};
+    case 0x62: return {u"Control Signal", 0, 42};
+    case 0x63: return {u"Day of Week", 0, 43};
+    case 0x64: return {u"Week Number", 0, 44};
+    case 0x65: return {u"Time Point of Day Change", 0, 45};
+    case 0x66: return {u"State of Parameter Activation", 0, 46};
+    case 0x67: return {u"Special Supplier Information", 0, 47};
+    case 0x68: case 0x69: case 0x6A: case 0x6B: return {sinceCumulation[nn], 0, 48};
+    case 0x6C: case 0x6D: case 0x6E: case 0x6F: return {batteryTime[nn], 0, 49};
+    case 0x70: return {u"Date and Time of Battery Change", 0, 50};
+    case 0x71: return {u"RF Level Units: dBm", 0, 132};
+    case 0x72: return {u"Daylight Savings (Beginning, Ending, Deviation) Data Type K", 0, 133};
+    case 0x73: return {u"Listening Window Management Data Type L", 0, 134};
+    case 0x74: return {u"Remaining Battery Life Time (Days)", 0, 135};
+    case 0x75: return {u"Number Times the Meter Was Stopped", 0, 136};
+    default: break;
+    }
+    if (v >= 0x40 && v <= 0x4F)
+        return {u"Electric Units Volts", int(v & 0x0F) - 9, 38};
+    if (v >= 0x50 && v <= 0x5F)
+        return {u"Electric Units A", int(v & 0x0F) - 12, 39};
+    return {u"Reserved", 0, 0};
+}
+
+// First VIFE after VIF 0xFB.
+Unit extensionUnitFB(quint8 vife)
+{
+    const unsigned v = vife & 0x7F;
+    const int n = int(v & 1);
+    const int nn = int(v & 3);
+    const int nnn = int(v & 7);
+    switch (v) {
+    case 0x00: case 0x01: return {u"Energy MWh", n - 1, 51};
+    case 0x02: case 0x03: return {u"Reactive Energy kVARh", n, 137};
+    case 0x04: case 0x05: return {u"Apparent Energy kVAh", n, 138};
+    case 0x08: case 0x09: return {u"Energy GJ", n - 1, 52};
+    case 0x0C: case 0x0D: case 0x0E: case 0x0F: return {u"Energy MCal", nn - 1, 139};
+    case 0x10: case 0x11: return {u"Volume m3", n + 2, 53};
+    case 0x14: case 0x15: case 0x16: case 0x17: return {u"Reactive Power kVAR", nn - 3, 140};
+    case 0x18: case 0x19: return {u"Volume t", n + 2, 54};
+    case 0x1A: case 0x1B: return {u"Relative Humidity %", n - 1, 141};
+    case 0x20: return {u"Volume Feet 3", 0, 142};
+    case 0x21: return {u"Volume 0,1 Feet 3", 0, 55};
+    case 0x22: return {u"Volume 0,1 American Gallon", 0, 56};
+    case 0x23: return {u"Volume 1 American Gallon", 0, 57};
+    case 0x24: return {u"Volume Flow 0,001 American Gallon/min", 0, 58};
+    case 0x25: return {u"Volume Flow 1 American Gallon/min", 0, 59};
+    case 0x26: return {u"Volume Flow 1 American Gallon/h", 0, 60};
+    case 0x28: case 0x29: return {u"Power MW", n - 1, 61};
+    case 0x2A: return {u"Phase U-U (Volt. to Volt.)", 0, 143};
+    case 0x2B: return {u"Phase U-I (Volt. to Current)", 0, 144};
+    case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {u"Frequency Hz", nn - 3, 145};
+    case 0x30: case 0x31: return {u"Power GJ/h", n - 1, 62};
+    case 0x34: case 0x35: case 0x36: case 0x37: return {u"Apparent Power kVA", nn - 3, 146};
+    default: break;
+    }
+    if (v >= 0x58 && v <= 0x5B)
+        return {u"Flow Temperature \u00B0F", nn - 3, 63};
+    if (v >= 0x5C && v <= 0x5F)
+        return {u"Return Temperature \u00B0F", nn - 3, 64};
+    if (v >= 0x60 && v <= 0x63)
+        return {u"Temperature Difference \u00B0F", nn - 3, 65};
+    if (v >= 0x64 && v <= 0x67)
+        return {u"External Temperature \u00B0F", nn - 3, 66};
+    if (v >= 0x70 && v <= 0x73)
+        return {u"Cold / Warm Temperature Limit \u00B0F", nn - 3, 67};
+    if (v >= 0x74 && v <= 0x77)
+        return {u"Cold / Warm Temperature Limit \u00B0C", nn - 3, 68};
+    if (v >= 0x78)
+        return {u"Cum. Max. of Active Power W", nnn - 3, 69};
+    return {u"Reserved", 0, 0};
+}
+
+// A combinable VIFE: its suffix, its scaling, its code and whether its value is a date.
+struct Suffix
+{
+    std::u16string_view text;
+    int exponent = 0;
+    int code = 0;
+    bool dated = false;
+};
+
+Suffix combinableSuffix(quint8 vife)
+{
+    const unsigned v = vife & 0x7F;
+    static constexpr std::u16string_view errors[0x20] = {
+        u" - None",
+        u" - Too Many DIFEs",
+        u" - Storage Number not Implemented",
+        u" - Unit Number not Implemented",
+        u" - Tariff Number not Implemented",
+        u" - Function not Implemented",
+        u" - Data Class not Implemented",
+        u" - Data Size not Implemented",
+        u"", u"", u"",
+        u" - Too Many VIFEs",
+        u" - Illegal VIF-Group",
+        u" - Illegal VIF-Exponent",
+        u" - VIF / DIF Mismatch",
+        u" - Unimplemented Action",
+        u"", u"", u"", u"", u"",
+        u" - No Data Available (Undefined Value)",
+        u" - Data Overflow",
+        u" - Data Underflow",
+        u" - Data Error",
+        u"", u"", u"",
+        u" - Premature End of Record",
+        u"", u"", u"",
+    };
+    static constexpr int errorCodes[0x20] = {108, 109, 110, 111, 112, 113, 114, 115, 0,   0,   0,
+                                             116, 117, 118, 119, 120, 0,   0,   0,   0,   0,   121,
+                                             122, 123, 124, 0,   0,   0,   125, 0,   0,   0};
+    static constexpr std::u16string_view per[0x19] = {
+        u" - Per Second",
+        u" - Per Minute",
+        u" - Per Hour",
+        u" - Per Day",
+        u" - Per Week",
+        u" - Per Month",
+        u" - Per Year",
+        u" - Per Revolution / Measurement",
+        u" - Increment per Input Pulse on Input Channel 0",
+        u" - Increment per Input Pulse on Input Channel 1",
+        u" - Increment per Output Pulse on Output Channel 0",
+        u" - Increment per Output Pulse on Output Channel 1",
+        u" - Per Liter",
+        u" - Per m3",
+        u" - Per kg",
+        u" - Per K (Kelvin)",
+        u" - Per kWh",
+        u" - Per GJ",
+        u" - Per kW",
+        u" - Per (K*l)(Kelvin * Litre)",
+        u" - Per V (Volt)",
+        u" - Per (A) (Ampere)",
+        u" - Multiplied by s",
+        u" - Multiplied by s / V",
+        u" - Multiplied by s / A",
+    };
+    static constexpr int perCodes[0x19] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 78, 79, 79, 80,
+                                           81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92};
+    static constexpr std::u16string_view limits[0x10] = {
+        u" - Lower Limit Value",
+        u" - # of Exceeds of Lower Limit",
+        u" - Date(/Time) of Begin of First Lower Limit Exceed",
+        u" - Date(/Time) of End of First Lower Limit Exceed",
+        u"",
+        u"",
+        u" - Date(/Time) of Begin of Last Lower Limit Exceed",
+        u" - Date(/Time) of End of Last Lower Limit Exceed",
+        u" - Upper Limit Value",
+        u" - # of Exceeds of Upper Limit",
+        u" - Date(/Time) of Begin of First Upper Limit Exceed",
+        u" - Date(/Time) of End of First Upper Limit Exceed",
+        u"",
+        u"",
+        u" - Date(/Time) of Begin of Last Upper Limit Exceed",
+        u" - Date(/Time) of End of Last Upper Limit Exceed",
+    };
+    static constexpr std::u16string_view durations[0x20] = {
+        u" - Duration 00 of First Lower Limit Exceed", u" - Duration 01 of First Lower Limit Exceed",
+        u" - Duration 02 of First Lower Limit Exceed", u" - Duration 03 of First Lower Limit Exceed",
+        u" - Duration 00 of Last Lower Limit Exceed",  u" - Duration 01 of Last Lower Limit Exceed",
+        u" - Duration 02 of Last Lower Limit Exceed",  u" - Duration 03 of Last Lower Limit Exceed",
+        u" - Duration 00 of First Upper Limit Exceed", u" - Duration 01 of First Upper Limit Exceed",
+        u" - Duration 02 of First Upper Limit Exceed", u" - Duration 03 of First Upper Limit Exceed",
+        u" - Duration 00 of Last Upper Limit Exceed",  u" - Duration 01 of Last Upper Limit Exceed",
+        u" - Duration 02 of Last Upper Limit Exceed",  u" - Duration 03 of Last Upper Limit Exceed",
+        u" - Duration 00 of First",                    u" - Duration 01 of First",
+        u" - Duration 02 of First",                    u" - Duration 03 of First",
+        u" - Duration 00 of Last",                     u" - Duration 01 of Last",
+        u" - Duration 02 of Last",                     u" - Duration 03 of Last",
+        u" - Value During Lower Limit Exceed",         u" - Leakage Values",
+        u" - Date(/Time) of Begin of First",           u" - Date(/Time) of End of First",
+        u" - Value During Upper Limit Exceed",         u" - Overflow Values",
+        u" - Date(/Time) of Begin of Last",            u" - Date(/Time) of End of Last",
+    };
+    static constexpr int durationCodes[0x20] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
+                                                100, 100, 100, 100, 100, 101, 101, 101, 101, 101, 101,
+                                                101, 101, 149, 150, 102, 102, 149, 151, 102, 102};
+    static constexpr std::u16string_view multiplicative[8] = {
+        u" - Moltiplicative Correction Factor: 10^(-6)", u" - Moltiplicative Correction Factor: 10^(-5)",
+        u" - Moltiplicative Correction Factor: 10^(-4)", u" - Moltiplicative Correction Factor: 10^(-3)",
+        u" - Moltiplicative Correction Factor: 10^(-2)", u" - Moltiplicative Correction Factor: 10^(-1)",
+        u" - Moltiplicative Correction Factor: 10^(0)",  u" - Moltiplicative Correction Factor: 10^(1)",
+    };
+    static constexpr std::u16string_view additive[4] = {
+        u" - Additive Correction Constant: 10^(-3) * Unit of VIF",
+        u" - Additive Correction Constant: 10^(-2) * Unit of VIF",
+        u" - Additive Correction Constant: 10^(-1) * Unit of VIF",
+        u" - Additive Correction Constant: 10^(0) * Unit of VIF",
+    };
+
+    if (v < 0x20) {
+        if (errorCodes[v] == 0)
+            return {u" - Reserved", 0, 0};
+        return {errors[v], 0, errorCodes[v]};
+    }
+    if (v <= 0x38)
+        return {per[v - 0x20], 0, perCodes[v - 0x20]};
+    switch (v) {
+    case 0x39: return {u" - Start Date (/Time) of", 0, 93};
+    case 0x3A:
+        return {u" - VIF Contains Uncorrect Unit or Value at Metering Conditions Instead of Converted Unit", 0, 94};
+    case 0x3B: return {u" - Accumulation Only if Positive Contributions (Forward Flow Contribution)", 0, 95};
+    case 0x3C: return {u" - Accumulation of abs Value Only if Negative Contributions (Backward Flow)", 0, 96};
+    case 0x3D: return {u" - Reserved for Alternate non-metric Unit System (according to Annex C)", 0, 147};
+    case 0x3E: return {u" - Value at Base Conditions", 0, 148};
+    case 0x3F: return {u" - Reserved", 0, 0};
+    case 0x7D: return {u" - Multiplicative Cerrection Factor: 10^(3)", 3, 105};
+    case 0x7E: return {u" - Future Value", 0, 106};
+    case 0x7F: return {u" - Next VIFEs and Data of This Block Are Manufacturer Specific", 0, 107};
+    default: break;
+    }
+    if (v < 0x50) {
+        const unsigned i = v - 0x40;
+        if (limits[i].empty())
+            return {u" - Reserved", 0, 0};
+        const bool dated = (i & 3) >= 2;
+        return {limits[i], 0, dated ? 99 : ((i & 1) ? 98 : 97), dated};
+    }
+    if (v < 0x70) {
+        const unsigned i = v - 0x50;
+        return {durations[i], 0, durationCodes[i], durationCodes[i] == 102};
+    }
+    if (v < 0x78)
+        return {multiplicative[v - 0x70], int(v - 0x70) - 6, 103};
+    if (v < 0x7C)
+        return {additive[v - 0x78], int(v - 0x78) - 3, 104};
+    return {u" - Reserved", 0, 0}; // 0x7C is handled by the caller
+}
+
+std::u16string_view phaseExtension(quint8 code)
+{
+    switch (code & 0x7F) {
+    case 1: return u" - At Phase L1";
+    case 2: return u" - At Phase L2";
+    case 3: return u" - At Phase L3";
+    case 4: return u" - At Neutral (N)";
+    case 5: return u" - Between Phase L1 and L2";
+    case 6: return u" - Between Phase L2 and L3";
+    case 7: return u" - Between Phase L3 and L1";
+    case 16: return u" - Accumulation of abs. Value for Both Positive and Negative Contribution (Absolute Count)";
+    default: return {};
+    }
+}
+
+// The bytes of one record, copied out of the chain. The extension buffer is zero beyond the
+// VIFEs read, so looking one VIFE further (the phase extension) never reads stale bytes.
+struct Record
+{
+    quint8 vif = 0;
+    int vifeCount = 0;
+    std::array<quint8, 12> vifes{};
+    int dataField = 0;
+    int lvar = -1;
+    int dataLength = 0;
+    const quint8 *data = nullptr; // dataLength bytes, then zeros up to 8 (see Decode_Records)
+};
+
+// The value and the unit of one record.
+void Decode_Value(const Record &record, TVariable_MBus &variable, const DecodeEnvironment &environment)
+{
+    const quint8 vif = record.vif;
+    const int dataField = record.dataField;
+    const quint8 *data = record.data;
+    Number number = rawValue(dataField, record.lvar, data);
+
+    const Unit primary = primaryUnit(vif);
+    variable.type_data = quint16(primary.code);
+    number.exponent = primary.exponent;
+    QString unitText = fixed(primary.text);
+    QString valueText;
+    bool hasValueText = false;
+    int vifeCode = 0;
+
+    const unsigned v = vif & 0x7F;
+    if (v == 0x6C || v == 0x6D) {
+        hasValueText = true;
+        switch (dataField) {
+        case 2:
+            unitText = fixed(u"Time Point Date (Type G)");
+            valueText = dateTypeG(data);
+            break;
+        case 4:
+            unitText = fixed(u"Time Point Date and Time (Type F)");
+            valueText = dateTimeTypeF(data);
+            break;
+        case 3:
+            unitText = fixed(u"Time Point Extended Time Point (Type J)");
+            valueText = timeTypeJ(data);
+            break;
+        case 6:
+            unitText = fixed(u"Time Point Extended Date and Time Point (Type I)");
+            valueText = dateTimeTypeI(data);
+            break;
+        default: hasValueText = false; break;
+        }
+    } else if (v == 0x7C) {
+        valueText = QString::fromLatin1(reinterpret_cast<const char *>(data), record.dataLength);
+        hasValueText = true;
+    } else if ((vif == 0xFB || vif == 0xFD) && record.vifeCount > 0) {
+        const Unit extension = vif == 0xFD ? extensionUnitFD(record.vifes[0]) : extensionUnitFB(record.vifes[0]);
+        unitText = fixed(extension.text);
+        number.exponent += extension.exponent;
+        vifeCode = extension.code;
+    }
+
+    // Combinable VIFEs: after the first VIFE of 0xFB/0xFD, otherwise from the first.
+    if ((vif & 0x80) && vif != 0xFE && vif != 0xFF && record.vifeCount > 0) {
+        int i = (vif == 0xFB || vif == 0xFD) ? 1 : 0;
+        bool examine = i == 0 || (record.vifes[0] & 0x80);
+        bool appended = false;
+        while (examine && i < kMaxVifes) {
+            const quint8 vife = record.vifes[std::size_t(i)];
+            if (!appended) {
+                unitText.reserve(unitText.size() + 96); // one allocation for the usual suffixes
+                appended = true;
+            }
+            if ((vife & 0x7F) == 0x7C) {
+                if (i + 1 < kMaxVifes) {
+                    ++i;
+                    const quint8 extension = record.vifes[std::size_t(i)];
+                    unitText += phaseExtension(extension);
+                    examine = extension & 0x80;
+                } else {
+                    examine = vife & 0x80;
+                }
+            } else {
+                const Suffix suffix = combinableSuffix(vife);
+                unitText += suffix.text;
+                number.exponent += suffix.exponent;
+                if (vifeCode == 0)
+                    vifeCode = suffix.code;
+                if (suffix.dated) {
+                    hasValueText = dataField == 2 || dataField == 4;
+                    valueText = dataField == 2 ? dateTypeG(data) : dataField == 4 ? dateTimeTypeF(data) : QString();
+                }
+                examine = vife & 0x80;
+            }
+            ++i;
+        }
+    }
+
+    variable.Type_Data_Vife = vifeCode;
+    variable.Desc_Type_Data = std::move(unitText);
+    variable.ValueStr = hasValueText ? std::move(valueText) : formatNumber(number, environment.decimalPoint());
+}
+
+} // namespace
+
+// --- Public operations ---------------------------------------------------------------------
+
+DecodeEnvironment::DecodeEnvironment(const QLocale &locale, const QDateTime &now)
+    : m_date(locale.toString(now.date(), QLocale::ShortFormat))
+    , m_time(locale.toString(now.time(), QLocale::LongFormat))
+    , m_decimalPoint(locale.decimalPoint())
+{
+}
+
+FrameFault checkLongFrame(std::span<const quint8> frame)
+{
+    const qsizetype size = qsizetype(frame.size());
+    if (size < kMinimumAnswerSize || size > kAnswerBufferSize)
+        return FrameFault::Length;
+    if (frame[0] != 0x68 || frame[3] != 0x68 || frame[1] != frame[2])
+        return FrameFault::StartBytes;
+    if (frame[std::size_t(size - 1)] != 0x16)
+        return FrameFault::StopByte;
+    quint8 sum = 0;
+    for (qsizetype i = 4; i <= size - 3; ++i)
+        sum = quint8(sum + frame[std::size_t(i)]);
+    if (sum != frame[std::size_t(size - 2)])
+        return FrameFault::Checksum;
+    return FrameFault::None;
+}
+
+QString frameFaultText(FrameFault fault, std::span<const quint8> frame)
+{
+    const auto hex = [](unsigned b) { return QStringLiteral("0x") + QString::number(b, 16).toUpper().rightJustified(2, u'0'); };
+    const qsizetype size = qsizetype(frame.size());
+    switch (fault) {
+    case FrameFault::None:
+        return {};
+    case FrameFault::Length:
+        if (size > kAnswerBufferSize)
+            return QStringLiteral("length: %1 bytes, more than the %2 of the answer buffer").arg(size).arg(kAnswerBufferSize);
+        return QStringLiteral("length: %1 bytes, a long frame answer has at least %2").arg(size).arg(kMinimumAnswerSize);
+    case FrameFault::StartBytes:
+        if (frame[0] != 0x68 || frame[3] != 0x68)
+            return QStringLiteral("start bytes: %1 and %2 where 0x68 and 0x68 belong").arg(hex(frame[0]), hex(frame[3]));
+        return QStringLiteral("start bytes: the two L fields differ (%1, %2)").arg(hex(frame[1]), hex(frame[2]));
+    case FrameFault::StopByte:
+        return QStringLiteral("stop byte: %1 where 0x16 belongs").arg(hex(frame[std::size_t(size - 1)]));
+    case FrameFault::Checksum: {
+        quint8 sum = 0;
+        for (qsizetype i = 4; i <= size - 3; ++i)
+            sum = quint8(sum + frame[std::size_t(i)]);
+        return QStringLiteral("checksum: computed %1, received %2").arg(hex(sum), hex(frame[std::size_t(size - 2)]));
+    }
+    }
+    return {};
+}
+
+QString Trova_Man(quint16 code)
+{
+    QString letters(3, Qt::Uninitialized);
+    for (int i = 0; i < 3; ++i) {
+        const unsigned letter = 64 + ((code >> (10 - 5 * i)) & 0x1F);
+        letters[i] = (letter >= 'A' && letter <= 'Z') ? QChar(char16_t(letter)) : QChar(u'?');
+    }
+    return letters;
+}
+
+QString Decode_Medium(int code)
+{
+    switch (code) {
+    case 0x01: return fixed(u"Oil");
+    case 0x02: return fixed(u"Electricity");
+    case 0x03: return fixed(u"Gas");
+    case 0x04: return fixed(u"Heat (outlet)");
+    case 0x05: return fixed(u"Steam");
+    case 0x06: return fixed(u"Hot Water");
+    case 0x07: return fixed(u"Water");
+    case 0x08: return fixed(u"Heat Cost Allocator.");
+    case 0x09: return fixed(u"Compressed Air");
+    case 0x0A: return fixed(u"Cooling load meter (outlet)");
+    case 0x0B: return fixed(u"Cooling load meter (inlet)");
+    case 0x0C: return fixed(u"Heat (inlet) ");
+    case 0x0D: return fixed(u"Heat/Cooling load meter");
+    case 0x0E: return fixed(u"Bus/System");
+    case 0x0F: return fixed(u"Unknown Medium");
+    case 0x16: return fixed(u"Cold Water");
+    case 0x17: return fixed(u"Dual Water");
+    case 0x18: return fixed(u"Pressure");
+    case 0x19: return fixed(u"A/D Converter");
+    default: return fixed(u"Other");
+    }
+}
+
+bool Decode_Records(std::vector<TVariable_MBus> &list, std::span<const quint8> records,
+                    const DecodeEnvironment &environment, ChainEnd *end)
+{
+    const std::size_t size = records.size();
+    ChainEnd how = ChainEnd::Complete;
+    // Data of the record being decoded; zero beyond its data so that the value codings, which
+    // read a fixed number of bytes by data field, read zeros where the record had fewer.
+    std::array<quint8, kMaxDataBytes + 1 + 8> data{};
+    std::size_t pos = 0;
+    bool result = true;
+
+    while (pos < size) {
+        const quint8 dif = records[pos];
+        const int dataField = dif & 0x0F;
+        if (dif == 0x0F || dif == 0x1F) {
+            // Manufacturer-specific data up to the end; 0x1F also announces another telegram.
+            if (dif == 0x1F) {
+                result = false;
+                how = ChainEnd::MoreRecords;
+            }
+            break;
+        }
+        if (dif == 0x2F) { // idle filler
+            ++pos;
+            continue;
+        }
+        if (dataField == 15 && !(dif & 0x80))
+            break; // 0x3F to 0x7F: nothing after this can be read as records
+
+        // DIFEs: storage nibble, tariff pair and subunit bit each, the first DIFE least significant.
+        quint8 difes[kMaxDifes];
+        int difeCount = 0;
+        bool overLimit = false;
+        bool extended = dif & 0x80;
+        while (extended) {
+            if (++pos >= size) {
+                how = ChainEnd::Truncated;
+                break;
+            }
+            const quint8 dife = records[pos];
+            if (difeCount < kMaxDifes)
+                difes[difeCount++] = dife;
+            else
+                overLimit = true;
+            extended = dife & 0x80;
+        }
+        if (how == ChainEnd::Truncated || ++pos >= size) {
+            how = ChainEnd::Truncated;
+            break;
+        }
+
+        Record record;
+        record.vif = records[pos];
+        record.dataField = dataField;
+        const std::size_t textStart = pos + 2;
+        int textLength = 0;
+        if ((record.vif & 0x7F) == 0x7C) {
+            if (++pos >= size) {
+                how = ChainEnd::Truncated;
+                break;
+            }
+            textLength = records[pos];
+            if (pos + std::size_t(textLength) >= size) {
+                how = ChainEnd::Truncated;
+                break;
+            }
+            pos += std::size_t(textLength);
+            if (textLength > kMaxPlainTextUnit) {
+                overLimit = true;
+                textLength = kMaxPlainTextUnit;
+            }
+        }
+        extended = record.vif & 0x80;
+        while (extended) {
+            if (++pos >= size) {
+                how = ChainEnd::Truncated;
+                break;
+            }
+            const quint8 vife = records[pos];
+            if (record.vifeCount < kMaxVifes)
+                record.vifes[std::size_t(record.vifeCount++)] = vife;
+            else
+                overLimit = true;
+            extended = vife & 0x80;
+        }
+        if (how == ChainEnd::Truncated)
+            break;
+
+        int length = kFixedLength[dataField];
+        if (dataField == 13) {
+            if (++pos >= size) {
+                how = ChainEnd::Truncated;
+                break;
+            }
+            record.lvar = records[pos];
+            length = variableLength(quint8(record.lvar));
+        }
+        if (dataField == 15) { // 0x8F to 0xFF: skipped
+            ++pos;
+            continue;
+        }
+        if (pos + std::size_t(length) >= size) {
+            how = ChainEnd::Truncated;
+            break;
+        }
+        const quint8 *first = records.data() + pos + 1;
+        pos += std::size_t(length);
+        if (dataField == 8)
+            break; // selection for readout: a request, not data
+        if ((record.vif & 0x7F) == 0x7E)
+            break; // "any VIF" belongs in requests too
+
+        list.emplace_back();
+        TVariable_MBus &variable = list.back();
+        variable.Is_BCD = dataField == 9 || dataField == 10 || dataField == 11 || dataField == 12 || dataField == 14;
+        variable.DataFieldStr = dataFieldText(dataField);
+        variable.datagiorno = environment.dateText();
+        variable.tempo = environment.timeText();
+        variable.DIF = dollarText(dif);
+        variable.dimension = quint8(dataField);
+        variable.descdim = dataCodingText(dataField);
+        variable.nbyte = length;
+        if (dataField == 13)
+            setVariableLengthTexts(variable, quint8(record.lvar), length);
+        variable.function_fild = quint16((dif >> 4) & 0x03);
+
+        qint64 storage = 0;
+        quint32 tariff = 0;
+        quint32 subunit = 0;
+        for (int i = difeCount - 1; i >= 0; --i) {
+            subunit = subunit * 2 + ((difes[i] >> 6) & 1);
+            tariff = tariff * 4 + ((difes[i] >> 4) & 3);
+            storage = storage * 16 + (difes[i] & 0x0F);
+        }
+        variable.storage_number = storage * 2 + ((dif >> 6) & 1);
+        variable.tarif = quint16(tariff);
+        variable.device = quint16(subunit);
+        variable.DIFE = extensionText(difes, difeCount);
+        variable.numdife = difeCount;
+
+        variable.VIF = record.vif;
+        const quint8 vif = record.vif;
+        if ((vif & 0x7F) == 0x7C) {
+            variable.casovif = 101;
+            QString unit(textLength, Qt::Uninitialized);
+            for (int i = 0; i < textLength; ++i)
+                unit[i] = QChar(char16_t(records[textStart + std::size_t(textLength - 1 - i)]));
+            variable.VIF_ASCII = std::move(unit);
+        } else if (vif == 0xFB || vif == 0xFD) {
+            variable.casovif = vif == 0xFB ? 2 : 1;
+            variable.vifvalue = record.vifes[0];
+        } else if (vif == 0x7F || vif == 0xFF) {
+            variable.casovif = 100;
+        } else if (vif != 0x7B && vif != 0x7D) {
+            variable.vifvalue = vif;
+        }
+        variable.VIFE = extensionText(record.vifes.data(), record.vifeCount);
+        variable.PrinVIFE = record.vifes[0];
+
+        std::memcpy(data.data(), first, std::size_t(length));
+        std::memset(data.data() + length, 0, 8);
+        variable.totdati = hexPairs(data.data(), length);
+        quint32 a = 0;
+        quint32 b = 0;
+        for (int i = 0; i < length; ++i) {
+            if (i < 4)
+                a |= quint32(data[std::size_t(i)]) << (8 * i);
+            else
+                b += quint32(data[std::size_t(i)]) << (8 * (i % 4));
+        }
+        variable.dato_A = qint32(a);
+        variable.dato_B = qint32(b);
+        if (overLimit) {
+            variable.errata = true;
+            variable.sterror = kNotAnalysable;
+        }
+
+        record.data = data.data();
+        record.dataLength = length;
+        Decode_Value(record, variable, environment);
+        variable.FunctionFieldStr = functionText(variable.function_fild);
+        ++pos;
+    }
+    if (end)
+        *end = how;
+    return result;
+}
+
+StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::span<const quint8> answer,
+                              const DecodeEnvironment &environment)
+{
+    StoredSlave stored;
+    if (qsizetype(answer.size()) < kMinimumAnswerSize || (index >= 0 && std::size_t(index) >= meters.size()))
+        return stored;
+    if (index < 0) {
+        TSlave_MBus &meter = meters.emplace_back();
+        meter.Primary_Addresss = answer[5];
+        const quint32 identification = quint32(answer[7]) | quint32(answer[8]) << 8 | quint32(answer[9]) << 16 |
+                                       quint32(answer[10]) << 24;
+        meter.Secondary_Addresss = QString::number(identification, 16).toUpper().rightJustified(2, u'0');
+        meter.Manufacture = qint32(answer[11] | answer[12] << 8);
+        meter.Version = answer[13];
+        meter.Medium = answer[14];
+        meter.Status = answer[16];
+        meter.descManufacture = Trova_Man(quint16(meter.Manufacture));
+        meter.descmedium = Decode_Medium(meter.Medium);
+        index = int(meters.size() - 1);
+    }
+    // The chain runs from byte 19 up to the byte before the checksum.
+    const std::span<const quint8> chain = answer.subspan(19, answer.size() - 21);
+    ChainEnd end = ChainEnd::Complete;
+    TSlave_MBus &meter = meters[std::size_t(index)];
+    meter.List_Var.reserve(meter.List_Var.size() + chain.size() / 4);
+    stored.moreRecords = !Decode_Records(meter.List_Var, chain, environment, &end);
+    stored.index = index;
+    stored.end = end;
+    return stored;
+}
+
+} // namespace tessaro::mbus
