@@ -1,7 +1,6 @@
 #include "params/par_gen_window.h"
 
 #include "params/parameter_set.h"
-#include "params/pargen_check.h"
 #include "shell/notifier.h"
 #include "shell/session.h"
 #include "shell/style.h"
@@ -63,7 +62,8 @@ void TFParGen::FormCreate()
     style::applyWindowStyle(this);
     buildWindow();
     // A window that was never shown starts with what a new project would hold.
-    fillControls(newProjectParGen(m_type));
+    m_editor.emplace(m_type, m_session.project());
+    fillControls(m_editor->values());
     relayout();
     Set_Lang();
 }
@@ -110,31 +110,19 @@ void TFParGen::setVisible(bool visible)
 // Each showing starts from the file: nothing of an earlier, cancelled showing survives.
 void TFParGen::FormShow()
 {
-    const ProjectState &project = m_session.project();
-    Result<ParGenDerivedInputs> inputs = loadDerivedInputs(m_type, project);
-    m_inputs = inputs.ok() ? inputs.value() : ParGenDerivedInputs{};
-    if (!inputs.ok())
-        m_notifier->error(this, inputs.error().message);
-
-    ParGenValues values;
-    Result<ParGenValues> loaded = project.isOpen() ? loadParGen(m_type, project.filePath(QStringLiteral("ParGen.xml")))
-                                                   : Result<ParGenValues>(newProjectParGen(m_type));
-    if (loaded.ok()) {
-        values = loaded.value();
-    } else {
-        // The file stays as it is until the user confirms new values with OK.
-        m_notifier->error(this, loaded.error().message);
-        values = newProjectParGen(m_type);
-    }
-    applyDerivedValues(m_type, values, m_inputs);
-    fillControls(values);
+    // The editor reads ParGen.xml and the tables the derived values come from. A file it
+    // cannot read is reported and left as it is until the user confirms new values with OK.
+    m_editor.emplace(m_type, m_session.project());
+    if (m_session.project().isOpen())
+        if (const Status opened = m_editor->open(); !opened.ok())
+            m_notifier->error(this, opened.error().message);
+    fillControls(m_editor->values());
     relayout();
 }
 
 void TFParGen::fillControls(const ParGenValues &values)
 {
     m_filling = true;
-    m_values = values;
     for (const Binding &binding : std::as_const(m_bindings)) {
         const QString value = values.value(binding.key);
         switch (binding.kind) {
@@ -172,7 +160,7 @@ void TFParGen::fillControls(const ParGenValues &values)
 // The values as the user entered them; keys the window does not show keep what was read.
 ParGenValues TFParGen::collectValues() const
 {
-    ParGenValues values = m_values;
+    ParGenValues values = m_editor->values();
     for (const Binding &binding : m_bindings) {
         switch (binding.kind) {
         case BindingKind::Edit:
@@ -207,8 +195,8 @@ ParGenValues TFParGen::collectValues() const
 
 void TFParGen::Btn_OKClick()
 {
-    const ParGenValues values = collectValues();
-    const CheckResult check = checkParGen(m_type, values, m_session.texts(), m_inputs);
+    m_editor->values() = collectValues();
+    const CheckResult check = m_editor->check(m_session.texts());
     if (!check.passed()) {
         m_notifier->error(this, check.message);
         return;
@@ -219,7 +207,7 @@ void TFParGen::Btn_OKClick()
         m_notifier->error(this, QStringLiteral("Error! Project not Valid"));
         return;
     }
-    const Status saved = saveParGen(m_type, m_session.project().filePath(QStringLiteral("ParGen.xml")), values);
+    const Status saved = m_editor->save();
     if (!saved.ok()) {
         // Not written: say so and keep the entries, rather than close as if it were saved.
         m_notifier->error(this, saved.error().message);
@@ -252,7 +240,7 @@ void TFParGen::updateDependentStates()
     if (m_autoCalc && m_nbOut) {
         m_nbOut->setEnabled(!m_autoCalc->isChecked());
         if (m_autoCalc->isChecked())
-            m_nbOut->setText(QString::number(m_inputs.mbusOutputSize));
+            m_nbOut->setText(QString::number(m_editor->derivedInputs().mbusOutputSize));
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "lang/language_aware.h"
-#include "params/pargen_derived.h"
-#include "params/pargen_values.h"
+#include "params/pargen_editor.h"
 
 #include <QDialog>
 #include <QHash>
@@ -11,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -47,7 +47,7 @@ public:
     // Is_Change: set by every edit, selection or check-box change after the window was filled.
     bool isChanged() const { return m_isChange; }
     // Num_Modbus_Polls as computed at the last show.
-    int numModbusPolls() const { return m_inputs.modbusPolls; }
+    int numModbusPolls() const { return m_editor->derivedInputs().modbusPolls; }
     // Whether the box of that object name is expanded (true for a box the model does not show).
     bool isBoxExpanded(const QString &boxName) const { return m_expanded.value(boxName, true); }
 
@@ -187,8 +187,9 @@ private:
     QRadioButton *m_singleSlaveMode = nullptr;
     QLineEdit *m_nbOut = nullptr;
 
-    ParGenValues m_values; // as loaded: keys the window does not show are written back as read
-    ParGenDerivedInputs m_inputs;
+    // The working copy as read at the last showing: keys the window does not show are
+    // written back as they were read.
+    std::optional<ParGenEditor> m_editor;
     bool m_filling = false;
     bool m_isChange = false;
 };
