@@ -1,5 +1,7 @@
 #include "shell/window_set.h"
 
+#include "compiler/compiler.h"
+#include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
 #include "params/par_gen_window.h"
 #include "shell/about_window.h"
@@ -7,6 +9,8 @@
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
 #include "shell/session.h"
+#include "tables/devicenet_network_window.h"
+#include "tables/devicenet_offsets_window.h"
 
 namespace tessaro {
 
@@ -22,18 +26,34 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_newProject = new TFNewProject(session, notifier, main);
     m_openProject = new TFOpenProject(session, main);
     m_about = new TFAbout(session.modelType(), main);
-    m_parGen = new TFParGen(session, main);
+    m_parGen = new TFParGen(session, notifier, main);
+    m_bootTcp = new TFBootTCP(session, main);
+    m_defOffset = new tables::TFDefOffset(session, main);
+    m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
+    main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
+    main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    main->setCreateBinActions(
+        [&session]() -> Status {
+            const auto banks = compiler::Compile(session.modelType(), session.project());
+            if (!banks)
+                return banks.error();
+            return compiler::WriteBanks(banks.value(), session.project().binFolder());
+        },
+        [this] { m_bootTcp->exec(); });
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
     main->addLanguageWindow(m_parGen);
+    main->addLanguageWindow(m_bootTcp);
+    main->addLanguageWindow(m_defOffset);
+    main->addLanguageWindow(m_dnet);
     main->addLanguageWindow(m_softOptions);
 }
 

@@ -1,12 +1,20 @@
 #pragma once
 
+#include "tables/table_grid.h"
+
 #include <memory>
+
+namespace tessaro::tables {
+class TFDefOffset;
+class TFDNet;
+} // namespace tessaro::tables
 
 namespace tessaro {
 
 class Notifier;
 class Session;
 class TFAbout;
+class TFBootTCP;
 class TFNewProject;
 class TFOpenProject;
 class TFParGen;
@@ -29,8 +37,13 @@ public:
     TFAbout &about() const { return *m_about; }
     TFParGen &parGen() const { return *m_parGen; }
     TFSoftOptions &softOptions() const { return *m_softOptions; }
+    TFBootTCP &bootTcp() const { return *m_bootTcp; }
+    tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
+    tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
 
 private:
+    // Shared by every table window: a row copied in one can be pasted only where it was copied.
+    tables::RowClipboard m_clipboard;
     std::unique_ptr<TFTessaroFirmWare> m_main;
     // Owned by the main window, their parent.
     TFNewProject *m_newProject = nullptr;
@@ -38,6 +51,9 @@ private:
     TFAbout *m_about = nullptr;
     TFParGen *m_parGen = nullptr;
     TFSoftOptions *m_softOptions = nullptr;
+    TFBootTCP *m_bootTcp = nullptr;
+    tables::TFDefOffset *m_defOffset = nullptr;
+    tables::TFDNet *m_dnet = nullptr;
 };
 
 } // namespace tessaro
