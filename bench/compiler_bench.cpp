@@ -27,7 +27,7 @@ struct BenchProject
         if (type == 1) {
             // The DeviceNet master also reads its two table files from beside the fixture.
             const QDir fixtures = QFileInfo(QStringLiteral(TESSARO_COMPILER_FIXTURE)).dir();
-            for (const QString name : {QStringLiteral("DNETM_Net.xml"), QStringLiteral("DNETM_DefOff.xml")})
+            for (const QString &name : {QStringLiteral("DNETM_Net.xml"), QStringLiteral("DNETM_DefOff.xml")})
                 QFile::copy(fixtures.filePath(QStringLiteral("devicenet/") + name), project.filePath(name));
         }
     }

@@ -96,6 +96,22 @@ TEST(CompileCommandTest, FailuresGoToStderrAndWriteNothing)
     EXPECT_TRUE(noBin.err.contains(QStringLiteral("bin"))) << noBin.err.toStdString();
 }
 
+TEST(CompileCommandTest, TableValueThatDoesNotConvertIsNamed)
+{
+    test::TempWorkspace workspace;
+    const QString folder = workspace.makeProject(QStringLiteral("net"));
+    test::writeAll(QDir(folder).filePath(QStringLiteral("DNETM_Net.xml")),
+                   "<DNET_Net><row ID=\"1\" NB_IN=\"2\" NB_OUT=\"2\"/><row ID=\"2\" NB_IN=\"two\" NB_OUT=\"2\"/>"
+                   "</DNET_Net>");
+    const Outcome outcome =
+        runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"), QStringLiteral("1"),
+                QStringLiteral("compile"), QStringLiteral("--project"), QStringLiteral("net")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.err.contains(QStringLiteral("DNETM_Net.xml, row 2, attribute NB_IN")))
+        << outcome.err.toStdString();
+    EXPECT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("bin"))).isEmpty());
+}
+
 TEST(BankDumpCommandTest, ShowsTheGeneralBlockFieldByField)
 {
     const Outcome outcome = runCli({QStringLiteral("--model"), QStringLiteral("12"), QStringLiteral("bank"),
