@@ -1,28 +1,26 @@
 #include "shell/build_settings.h"
+#include "shell/main_window.h"
+#include "shell/notifier.h"
 #include "shell/session.h"
+#include "shell/window_set.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaro"));
 
-    QStringList args = QApplication::arguments();
+    const QStringList args = QApplication::arguments();
     QString workspace;
     if (const qsizetype index = args.indexOf(QStringLiteral("--workspace")); index >= 0 && index + 1 < args.size())
         workspace = args.at(index + 1);
 
+    // The main window starts the session itself (workspace, settings, language, project) and
+    // saves the settings when it closes.
     tessaro::Session session(tessaro::build::modelType(), workspace);
-    session.start();
-
-    QLabel window(session.model().description);
-    window.setWindowTitle(tessaro::catalogue::windowTitle(session.modelType()));
-    window.setMinimumSize(694, 200);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    const int code = QApplication::exec();
-    (void)session.saveSettings();
-    return code;
+    tessaro::Notifier notifier;
+    tessaro::WindowSet windows(session, notifier);
+    windows.mainWindow().show();
+    return QApplication::exec();
 }

@@ -79,7 +79,11 @@ QDomElement appendTextElement(QDomElement &parent, const QString &name, const QS
 
 QByteArray serializeXml(const QDomDocument &document)
 {
-    return document.toByteArray(-1);
+    // With indent -1 the DOM still ends top-level nodes with a line break; the files carry none.
+    QByteArray text = document.toByteArray(-1);
+    while (text.endsWith('\n'))
+        text.chop(1);
+    return text;
 }
 
 Status writeXmlFile(const QString &path, const QDomDocument &document)

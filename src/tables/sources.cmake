@@ -1,1 +1,21 @@
-# Sources of tables/: target_sources(tessaro_core|tessaro_ui|tessaro_cli_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/file.cpp ...).
+# Table editor framework and the table files (tessaro_core).
+target_sources(tessaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet_network_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet_offsets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_registry.cpp
+)
+
+# Table windows (tessaro_ui).
+target_sources(tessaro_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet_network_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet_offsets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_window_style.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_prompter.cpp
+)

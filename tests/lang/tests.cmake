@@ -1,1 +1,1 @@
-# Tests of lang/: add sources with target_sources(tessaro_core_tests|tessaro_ui_tests|tessaro_cli_tests PRIVATE ...).
+target_sources(tessaro_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/text_table_tests.cpp)

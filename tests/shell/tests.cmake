@@ -1,2 +1,5 @@
-# Tests of shell/: add sources with target_sources(tessaro_core_tests|tessaro_ui_tests|tessaro_cli_tests PRIVATE ...).
+target_sources(tessaro_core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/catalogue_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/workspace_tests.cpp
+)
 include(${CMAKE_CURRENT_LIST_DIR}/ui_tests.cmake)

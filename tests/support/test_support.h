@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/printers.h"
+
 namespace tessaro::test {
 
 // Folder of the checked-in test data (tests/data).

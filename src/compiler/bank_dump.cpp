@@ -1,0 +1,141 @@
+#include "compiler/bank_dump.h"
+
+#include "compiler/devicenet_master_bank.h"
+#include "compiler/general_block.h"
+#include "compiler/image_writer.h"
+
+namespace tessaro::compiler {
+
+namespace {
+
+QString numberText(quint32 value)
+{
+    if (value < 10)
+        return QString::number(value);
+    return QStringLiteral("%1 (0x%2)").arg(value).arg(value, 0, 16);
+}
+
+// Text up to the first zero byte; bytes outside printable ASCII shown as \xNN.
+QString fieldText(const QByteArray &bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        const quint8 byte = quint8(c);
+        if (byte == 0)
+            break;
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"')
+            text += QLatin1Char(char(byte));
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString fieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field)
+{
+    const QByteArray raw = bytes.mid(offset, field.width);
+    switch (field.kind) {
+    case FieldKind::U8:
+        return numberText(readU8(bytes, offset));
+    case FieldKind::U16:
+        return numberText(readU16(bytes, offset));
+    case FieldKind::U32:
+        return numberText(readU32(bytes, offset));
+    case FieldKind::Address:
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(readU8(bytes, offset))
+            .arg(readU8(bytes, offset + 1))
+            .arg(readU8(bytes, offset + 2))
+            .arg(readU8(bytes, offset + 3));
+    case FieldKind::Text:
+        return fieldText(raw);
+    case FieldKind::Bytes:
+        return QString::fromLatin1(raw.toHex(' '));
+    case FieldKind::Secret:
+        // Pass phrases are never shown; only whether one is stored.
+        return raw.count('\0') == raw.size() ? QStringLiteral("(empty)") : QStringLiteral("(set, not shown)");
+    }
+    return {};
+}
+
+// Slave records in use (the count stored in the general block, at most 64) and the filled
+// mapping entries, which come first and end at the first 0xFFFF, 0xFFFF entry.
+QList<DumpSection> describeDeviceNetBody(const QByteArray &bytes)
+{
+    QList<DumpSection> sections;
+    DumpSection slaves;
+    slaves.title = QStringLiteral("DeviceNet slave table");
+    const quint32 count = readU32(bytes, kDeviceNetGeneralBlockOffset + 124);
+    for (quint32 i = 0; i < count && i < quint32(kDeviceNetSlaveCapacity); ++i) {
+        const qsizetype at = qsizetype(i) * 16;
+        slaves.fields.append(
+            {at, QStringLiteral("slave %1").arg(i + 1),
+             QStringLiteral("MAC ID %1, bytes in %2, out %3, flags %4, input start %5, output start %6")
+                 .arg(readU8(bytes, at))
+                 .arg(readU16(bytes, at + 4))
+                 .arg(readU16(bytes, at + 6))
+                 .arg(readU16(bytes, at + 10))
+                 .arg(readU16(bytes, at + 12))
+                 .arg(readU16(bytes, at + 14))});
+    }
+    sections.append(slaves);
+    const std::pair<const char *, qsizetype> tables[] = {{"input", 2048}, {"output", 8192}};
+    for (const auto &[name, start] : tables) {
+        DumpSection section;
+        section.title = QStringLiteral("DeviceNet %1 mapping").arg(QString::fromLatin1(name));
+        section.offset = start;
+        for (int i = 0; i < kDeviceNetMappingCapacity; ++i) {
+            const qsizetype at = start + 4 * i;
+            const quint32 source = readU16(bytes, at);
+            const quint32 offset = readU16(bytes, at + 2);
+            if (source == 0xFFFF && offset == 0xFFFF)
+                break;
+            section.fields.append({at, QStringLiteral("entry %1").arg(i + 1),
+                                   QStringLiteral("MAC ID %1 byte %2 -> offset %3")
+                                       .arg(source / kDeviceNetBytesPerMacId)
+                                       .arg(source % kDeviceNetBytesPerMacId)
+                                       .arg(offset)});
+        }
+        sections.append(section);
+    }
+    return sections;
+}
+
+} // namespace
+
+qsizetype generalBlockOffset(ModelType type)
+{
+    return type == 1 ? kDeviceNetGeneralBlockOffset : 0;
+}
+
+DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
+{
+    DumpSection section;
+    section.title = QStringLiteral("General block");
+    section.offset = offset;
+    for (const GeneralBlockField &field : generalBlockFields()) {
+        const qsizetype at = offset + field.offset;
+        section.fields.append({at, QString::fromLatin1(field.name), fieldValue(bytes, at, field)});
+    }
+    const quint32 stored = readU32(bytes, offset + kGeneralChecksumOffset);
+    const quint32 computed = generalBlockChecksum(bytes, offset);
+    section.fields.append({offset + kGeneralChecksumOffset, QStringLiteral("checksum"), numberText(stored)});
+    section.checksumHolds = stored == computed;
+    return section;
+}
+
+Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset)
+{
+    const qsizetype offset = blockOffset.value_or(generalBlockOffset(type));
+    if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {
+        return makeError(
+            QStringLiteral("No general block at offset %1: the file holds %2 bytes.").arg(offset).arg(bytes.size()));
+    }
+    QList<DumpSection> sections;
+    if (type == 1 && !blockOffset && bytes.size() >= kDeviceNetBankSize)
+        sections = describeDeviceNetBody(bytes);
+    sections.append(describeGeneralBlock(bytes, offset));
+    return sections;
+}
+
+} // namespace tessaro::compiler

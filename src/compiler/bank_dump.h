@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/result.h"
+#include "shell/model_catalogue.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tessaro::compiler {
+
+// One field of a bank file as the dump shows it; offsets are from the file's start.
+struct DumpField
+{
+    qsizetype offset = 0;
+    QString name;
+    QString value;
+};
+
+// A block of a bank file: the general block, or a family's tables.
+struct DumpSection
+{
+    QString title;
+    qsizetype offset = 0;
+    QList<DumpField> fields;
+    std::optional<bool> checksumHolds; // set for blocks that carry a checksum
+};
+
+// Where the model's banks put the general block: behind the DeviceNet tables for model type 1,
+// at the start of the file otherwise.
+qsizetype generalBlockOffset(ModelType type);
+
+// The sections found in a bank file of the model. blockOffset overrides where the general
+// block is looked for. A file too short to hold the block is an error.
+Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
+                                        std::optional<qsizetype> blockOffset = std::nullopt);
+
+// The general block at offset, field by field, with whether its checksum holds.
+DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);
+
+} // namespace tessaro::compiler

@@ -1,0 +1,24 @@
+#include "shell/notifier.h"
+
+#include <QMessageBox>
+
+namespace tessaro {
+
+void Notifier::error(QWidget *parent, const QString &text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+bool Notifier::question(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+bool Notifier::warningQuestion(QWidget *parent, const QString &text)
+{
+    return QMessageBox::warning(parent, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+} // namespace tessaro

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tessaro {
+
+// The message boxes of the windows. Every box goes through here so that a test can answer
+// questions and record errors without a modal box blocking an offscreen run.
+class Notifier
+{
+public:
+    virtual ~Notifier() = default;
+
+    // Error box with a single OK button.
+    virtual void error(QWidget *parent, const QString &text);
+    // Question with Yes and No; true for Yes.
+    virtual bool question(QWidget *parent, const QString &text);
+    // Warning with Yes and No; true for Yes.
+    virtual bool warningQuestion(QWidget *parent, const QString &text);
+};
+
+} // namespace tessaro

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tables/table_schema.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tessaro::tables {
+
+// The data cells of one grid: rowCount rows of columnCount texts. Row and column indexes count
+// from 0; the row-number column is not stored.
+class TableGrid
+{
+public:
+    TableGrid() = default;
+    TableGrid(int rowCount, int columnCount);
+    explicit TableGrid(const GridSchema &schema) : TableGrid(schema.rowCount, int(schema.columns.size())) {}
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    bool contains(int row, int column) const;
+
+    const QString &cell(int row, int column) const { return m_cells[qsizetype(row) * m_columns + column]; }
+    void setCell(int row, int column, const QString &text);
+
+    QStringList rowCells(int row) const;
+    // Copies up to columnCount texts into the row.
+    void setRowCells(int row, const QStringList &cells);
+    void clearRow(int row);
+    void clear();
+
+    // Every row from row down moves one lower; the last row's content is lost; row is emptied.
+    void insertRow(int row);
+    // Every row below row moves up by one; the last row is emptied.
+    void deleteRow(int row);
+
+private:
+    int m_rows = 0;
+    int m_columns = 0;
+    QList<QString> m_cells;
+};
+
+TableData makeTableData(const TableSchema &schema);
+
+// Number of rows from the first down to the row before the first whose key cell is empty.
+int usedRowCount(const GridSchema &schema, const TableGrid &grid);
+
+// The row clipboard that all table windows of the program share: the data cells of one row,
+// hidden columns included. Which grid a copy came from is recorded by each window, not here.
+class RowClipboard
+{
+public:
+    bool isFilled() const { return m_filled; }
+    const QStringList &cells() const { return m_cells; }
+    void fill(const QStringList &cells)
+    {
+        m_cells = cells;
+        m_filled = true;
+    }
+
+private:
+    QStringList m_cells;
+    bool m_filled = false;
+};
+
+enum class PasteDecision {
+    NotCopiedFromThisGrid = 1102, // "Error!!! Copy a valid row before Paste it"
+    WrongCellCount = 1101,        // "Error in the Copy values!!! Copy a valid row before Paste it"
+    AskOverwrite = 1100,          // "Row Already used. Do you want to overwrite the values?"
+    Paste = 0,
+};
+
+// What Paste Row does with the target row: the checks in their order. A row whose only
+// non-blank cells are check boxes counts as free.
+PasteDecision decidePaste(const GridSchema &schema, const TableGrid &grid, int row, const RowClipboard &clipboard,
+                          bool copiedFromThisGrid);
+
+} // namespace tessaro::tables

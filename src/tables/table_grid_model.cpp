@@ -1,0 +1,144 @@
+#include "tables/table_grid_model.h"
+
+#include "lang/text_table.h"
+
+#include <QColor>
+
+namespace tessaro::tables {
+
+TableGridModel::TableGridModel(const TextTable &texts, QObject *parent) : QAbstractTableModel(parent), m_texts(texts)
+{
+}
+
+void TableGridModel::setGrid(const GridSchema *schema, TableGrid *grid)
+{
+    beginResetModel();
+    m_schema = schema;
+    m_grid = grid;
+    endResetModel();
+}
+
+void TableGridModel::rowsChangedFrom(int firstRow)
+{
+    if (!m_grid || m_grid->rowCount() == 0 || firstRow >= m_grid->rowCount())
+        return;
+    Q_EMIT dataChanged(index(qMax(0, firstRow), 0), index(m_grid->rowCount() - 1, columnCount() - 1));
+}
+
+void TableGridModel::retranslate()
+{
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int TableGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_grid)
+        return 0;
+    return m_grid->rowCount();
+}
+
+int TableGridModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_schema)
+        return 0;
+    return int(m_schema->columns.size()) + 1;
+}
+
+const ColumnDescriptor *TableGridModel::descriptor(const QModelIndex &index) const
+{
+    const int column = dataColumn(index.column());
+    if (!m_schema || column < 0 || column >= m_schema->columns.size())
+        return nullptr;
+    return &m_schema->columns.at(column);
+}
+
+QVariant TableGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount())
+        return {};
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return QString::number(index.row() + m_schema->rowNumberBase);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (role == Qt::BackgroundRole)
+            return QColor(0xf1, 0xec, 0xdc); // reads as the fixed column it is
+        return {};
+    }
+    const ColumnDescriptor *column = descriptor(index);
+    const QString &text = m_grid->cell(index.row(), dataColumn(index.column()));
+    if (column && column->kind == ColumnKind::CheckBox) {
+        if (role == Qt::CheckStateRole)
+            return text == u"Y" ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::EditRole)
+            return text;
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return text;
+    return {};
+}
+
+bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount() || index.column() == 0 ||
+        m_schema->readOnly)
+        return false;
+    const ColumnDescriptor *column = descriptor(index);
+    QString text;
+    if (column && column->kind == ColumnKind::CheckBox && role == Qt::CheckStateRole)
+        text = value.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
+    else if (role == Qt::EditRole)
+        text = value.toString();
+    else
+        return false;
+    m_grid->setCell(index.row(), dataColumn(index.column()), text);
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_schema)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 || m_schema->readOnly)
+        return flags;
+    const ColumnDescriptor *column = descriptor(index);
+    if (column && column->kind == ColumnKind::CheckBox)
+        return flags | Qt::ItemIsUserCheckable;
+    return flags | Qt::ItemIsEditable;
+}
+
+QString TableGridModel::headerText(int section) const
+{
+    if (section == 0)
+        return m_schema->numberHeaderEntry >= 0 ? m_texts.text(m_schema->numberHeaderEntry)
+                                                : m_schema->numberFixedHeader;
+    const ColumnDescriptor &column = m_schema->columns.at(dataColumn(section));
+    return column.headerEntry >= 0 ? m_texts.text(column.headerEntry) : column.fixedHeader;
+}
+
+QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (!m_schema)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
+            return QString::number(section + m_schema->rowNumberBase);
+        return {};
+    }
+    if (section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return headerText(section);
+    if (role == Qt::ToolTipRole && section > 0) {
+        const ColumnDescriptor &column = m_schema->columns.at(dataColumn(section));
+        if (column.hintEntry >= 0)
+            return m_texts.text(column.hintEntry);
+    }
+    return {};
+}
+
+} // namespace tessaro::tables

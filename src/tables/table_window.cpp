@@ -1,0 +1,263 @@
+#include "tables/table_window.h"
+
+#include "shell/session.h"
+#include "tables/table_checks.h"
+#include "tables/table_file.h"
+#include "tables/table_grid_model.h"
+#include "tables/table_grid_view.h"
+#include "tables/table_registry.h"
+#include "tables/table_window_style.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tessaro::tables {
+
+TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableSchema &schema, QWidget *parent)
+    : QDialog(parent), m_session(session), m_clipboard(clipboard), m_schema(schema), m_data(makeTableData(schema))
+{
+    setObjectName(schema.windowObjectName);
+    setModal(true);
+    applyTableWindowStyle(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(makeTitlePanel(this, session.model().configuratorCode, &m_description));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 6, 12, 0);
+    layout->addLayout(body, 1);
+
+    int widest = 0;
+    for (qsizetype g = 0; g < schema.grids.size(); ++g) {
+        auto *model = new TableGridModel(session.texts(), this);
+        auto *view = new TableGridView(this);
+        view->setObjectName(schema.grids.at(g).objectName);
+        if (schema.useGridKeySettings)
+            view->setKeySettings(&session.settings());
+        model->setGrid(&schema.grids.at(g), &m_data[g]);
+        view->setGridModel(model);
+        view->setCurrentIndex(model->index(0, 1));
+        m_models.append(model);
+        m_views.append(view);
+        int width = 0;
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (!view->isColumnHidden(column))
+                width += view->columnWidth(column);
+        widest = qMax(widest, width);
+    }
+    if (m_views.size() > 1) {
+        m_tabs = new QTabWidget(this);
+        m_tabs->setObjectName(QStringLiteral("PageControl"));
+        for (TableGridView *view : std::as_const(m_views))
+            m_tabs->addTab(view, QString());
+        body->addWidget(m_tabs, 1);
+    } else if (!m_views.isEmpty()) {
+        body->addWidget(m_views.first(), 1);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 0);
+    m_insert = makeWindowButton(this, "Btn_Insert_Row");
+    m_delete = makeWindowButton(this, "Btn_Delete_Row");
+    buttons->addWidget(m_insert);
+    buttons->addWidget(m_delete);
+    if (schema.copyPaste) {
+        m_copy = makeWindowButton(this, "Btn_Copy_Row");
+        m_paste = makeWindowButton(this, "Btn_Paste_Row");
+        buttons->addWidget(m_copy);
+        buttons->addWidget(m_paste);
+        connect(m_copy, &QPushButton::clicked, this, &TableWindow::Copy_Row);
+        connect(m_paste, &QPushButton::clicked, this, &TableWindow::Paste_Row);
+    }
+    buttons->addStretch(1);
+    m_ok = makeWindowButton(this, "Btn_OK");
+    m_cancel = makeWindowButton(this, "Btn_Cancel");
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+
+    connect(m_insert, &QPushButton::clicked, this, &TableWindow::Insert_Row);
+    connect(m_delete, &QPushButton::clicked, this, &TableWindow::Delete_Row);
+    connect(m_ok, &QPushButton::clicked, this, &TableWindow::Btn_OKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(qBound(560, widest + 60, 1100), 560);
+    Set_Lang();
+}
+
+TableWindow::~TableWindow() = default;
+
+void TableWindow::setPrompter(UserPrompter *prompter)
+{
+    m_prompter = prompter ? prompter : &m_standardPrompter;
+}
+
+void TableWindow::Set_Lang()
+{
+    auto text = [this](int entry) { return entry >= 0 ? m_session.text(entry) : QString(); };
+    setWindowTitle(text(m_schema.texts.title));
+    m_description->setText(text(m_schema.texts.caption));
+    m_ok->setText(text(m_schema.texts.ok));
+    m_cancel->setText(text(m_schema.texts.cancel));
+    m_insert->setText(text(m_schema.texts.insertRow));
+    m_delete->setText(text(m_schema.texts.deleteRow));
+    if (m_copy) {
+        m_copy->setText(text(m_schema.texts.copyRow));
+        m_paste->setText(text(m_schema.texts.pasteRow));
+    }
+    if (m_tabs)
+        for (qsizetype g = 0; g < m_schema.grids.size(); ++g)
+            m_tabs->setTabText(int(g), text(m_schema.grids.at(g).tabEntry));
+    for (TableGridModel *model : std::as_const(m_models))
+        model->retranslate();
+}
+
+QString TableWindow::filePath() const
+{
+    return tableFilePath(m_session, m_schema.fileName);
+}
+
+TableGridView *TableWindow::gridView(int grid) const
+{
+    return grid >= 0 && grid < m_views.size() ? m_views.at(grid) : nullptr;
+}
+
+int TableWindow::activeGrid() const
+{
+    return m_tabs ? m_tabs->currentIndex() : 0;
+}
+
+void TableWindow::refreshGrid(int grid, int fromRow)
+{
+    if (grid >= 0 && grid < m_models.size())
+        m_models.at(grid)->rowsChangedFrom(fromRow);
+}
+
+void TableWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TableWindow::FormShow()
+{
+    m_copiedFromGrid = -1;
+    for (TableGrid &grid : m_data)
+        grid.clear();
+    m_limits = makeCheckContext(m_schema, m_session.project(), m_session.texts());
+    const Status loaded = loadTableFile(m_schema, filePath(), m_data);
+    for (qsizetype g = 0; g < m_models.size(); ++g) {
+        refreshGrid(int(g));
+        m_views.at(g)->setCurrentIndex(m_models.at(g)->index(0, 1));
+        m_views.at(g)->scrollToTop();
+    }
+    if (m_tabs)
+        m_tabs->setCurrentIndex(0);
+    if (!loaded)
+        prompter().showError(this, loaded.error().message);
+}
+
+bool TableWindow::Controllo_Dati()
+{
+    for (TableGridView *view : std::as_const(m_views))
+        view->commitPendingEdit();
+    CheckContext context = m_limits;
+    context.texts = &m_session.texts();
+    const std::optional<CheckFailure> failure = runChecks(m_schema, m_data, context);
+    if (!failure)
+        return true;
+    if (failure->grid >= 0 && failure->grid < m_views.size()) {
+        if (m_tabs)
+            m_tabs->setCurrentIndex(failure->grid);
+        TableGridView *view = m_views.at(failure->grid);
+        const int column = failure->column >= 0 ? TableGridModel::modelColumn(failure->column) : 1;
+        view->setCurrentIndex(m_models.at(failure->grid)->index(failure->row, column));
+    }
+    prompter().showError(this, failure->message);
+    return false;
+}
+
+void TableWindow::Btn_OKClick()
+{
+    if (!Controllo_Dati())
+        return;
+    const Status saved = saveTableFile(m_schema, m_data, m_session.model().swVersion, filePath());
+    if (!saved) {
+        prompter().showError(this, saved.error().message);
+        return;
+    }
+    accept();
+}
+
+void TableWindow::Insert_Row()
+{
+    const int grid = activeGrid();
+    TableGridView *view = gridView(grid);
+    if (!view)
+        return;
+    view->commitPendingEdit();
+    const int row = view->currentRow();
+    m_data[grid].insertRow(row);
+    refreshGrid(grid, row);
+}
+
+void TableWindow::Delete_Row()
+{
+    const int grid = activeGrid();
+    TableGridView *view = gridView(grid);
+    if (!view)
+        return;
+    view->commitPendingEdit();
+    const int row = view->currentRow();
+    const int number = row + m_schema.grids.at(grid).rowNumberBase;
+    if (!prompter().askYesNo(this, m_session.text(m_schema.texts.deleteQuestion) + QString::number(number)))
+        return;
+    m_data[grid].deleteRow(row);
+    refreshGrid(grid, row);
+}
+
+void TableWindow::Copy_Row()
+{
+    const int grid = activeGrid();
+    TableGridView *view = gridView(grid);
+    if (!view)
+        return;
+    view->commitPendingEdit();
+    m_clipboard.fill(m_data.at(grid).rowCells(view->currentRow()));
+    m_copiedFromGrid = grid;
+}
+
+void TableWindow::Paste_Row()
+{
+    const int grid = activeGrid();
+    TableGridView *view = gridView(grid);
+    if (!view)
+        return;
+    view->commitPendingEdit();
+    const int row = view->currentRow();
+    switch (decidePaste(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {
+    case PasteDecision::NotCopiedFromThisGrid:
+        prompter().showError(this, m_session.text(int(PasteDecision::NotCopiedFromThisGrid)));
+        return;
+    case PasteDecision::WrongCellCount:
+        prompter().showError(this, m_session.text(int(PasteDecision::WrongCellCount)));
+        return;
+    case PasteDecision::AskOverwrite:
+        if (!prompter().askYesNo(this, m_session.text(int(PasteDecision::AskOverwrite))))
+            return;
+        break;
+    case PasteDecision::Paste:
+        break;
+    }
+    m_data[grid].setRowCells(row, m_clipboard.cells());
+    refreshGrid(grid, row);
+}
+
+} // namespace tessaro::tables
