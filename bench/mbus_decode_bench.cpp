@@ -2,9 +2,9 @@
 // every record with all its texts. Reports telegrams and records per second.
 //
 // For instructions per record run, in a Release build:
-//   valgrind --tool=callgrind --toggle-collect='*decodeCorpusOnce*'
-//       build/bench/bench/tessaro_bench --benchmark_filter=MbusDecodeCorpus$ --benchmark_min_time=0.05
-// and divide the instructions by the "records" counter times the iterations.
+//   valgrind --tool=callgrind --toggle-collect='*decodeCorpusOnce*' --toggle-collect='*freeDecoded*'
+//       build/bench/bench/tessaro_bench --benchmark_filter=MbusDecodeCorpus$ --benchmark_min_time=3
+// and divide the instructions of each function by its calls times "records_per_pass".
 
 #include "mbus/mbus_decoder.h"
 
@@ -40,30 +40,40 @@ std::span<const quint8> bytesOf(const QByteArray &data)
     return {reinterpret_cast<const quint8 *>(data.constData()), std::size_t(data.size())};
 }
 
-// One pass over the corpus; returns the number of records decoded.
+// One pass over the corpus into `meters` (one meter per telegram, as a scan keeps them);
+// returns the number of records decoded.
 [[gnu::noinline]] std::size_t decodeCorpusOnce(const std::vector<QByteArray> &telegrams,
-                                               const DecodeEnvironment &environment)
+                                               const DecodeEnvironment &environment, std::vector<TSlave_MBus> &meters)
 {
     std::size_t records = 0;
     for (const QByteArray &telegram : telegrams) {
         const std::span<const quint8> frame = bytesOf(telegram);
         if (checkLongFrame(frame) != FrameFault::None)
             continue;
-        std::vector<TSlave_MBus> meters;
-        (void)Store_Wired_Slave(meters, -1, frame, environment);
-        records += meters[0].List_Var.size();
-        benchmark::DoNotOptimize(meters.data());
+        const StoredSlave stored = Store_Wired_Slave(meters, -1, frame, environment);
+        records += meters[std::size_t(stored.index)].List_Var.size();
     }
+    benchmark::DoNotOptimize(meters.data());
     return records;
+}
+
+// Freeing what a pass decoded; kept apart so that a profiler can tell the two costs apart.
+[[gnu::noinline]] void freeDecoded(std::vector<TSlave_MBus> &meters)
+{
+    meters.clear();
 }
 
 void MbusDecodeCorpus(benchmark::State &state)
 {
     const std::vector<QByteArray> telegrams = loadCorpus();
     const DecodeEnvironment environment(QLocale::system(), QDateTime::currentDateTime());
+    std::vector<TSlave_MBus> meters;
+    meters.reserve(telegrams.size());
     std::size_t records = 0;
-    for (auto _ : state)
-        records += decodeCorpusOnce(telegrams, environment);
+    for (auto _ : state) {
+        records += decodeCorpusOnce(telegrams, environment, meters);
+        freeDecoded(meters);
+    }
     state.counters["telegrams"] = benchmark::Counter(double(telegrams.size()) * double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
     state.counters["records"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);

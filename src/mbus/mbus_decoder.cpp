@@ -1,10 +1,13 @@
 #include "mbus/mbus_decoder.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace tessaro::mbus {
 
@@ -12,9 +15,14 @@ namespace {
 
 // Fixed texts are static UTF-16 literals wrapped without a copy: a record's constant texts cost
 // no allocation and no reference counting.
-QString fixed(std::u16string_view text)
+inline QString wrap(const char16_t *text, qsizetype size)
 {
-    return QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+    return QString(QStringPrivate(nullptr, const_cast<char16_t *>(text), size));
+}
+
+inline QString fixed(std::u16string_view text)
+{
+    return wrap(text.data(), qsizetype(text.size()));
 }
 
 constexpr char16_t hexDigit(unsigned value)
@@ -48,7 +56,7 @@ constexpr ByteTexts kByteTexts = makeByteTexts();
 
 QString dollarText(quint8 b)
 {
-    return QString::fromRawData(reinterpret_cast<const QChar *>(kByteTexts.dollar[b]), 3);
+    return wrap(kByteTexts.dollar[b], 3);
 }
 
 // "$XX $YY " for a list of extension bytes.
@@ -57,7 +65,7 @@ QString extensionText(const quint8 *bytes, int count)
     if (count == 0)
         return {};
     if (count == 1)
-        return QString::fromRawData(reinterpret_cast<const QChar *>(kByteTexts.dollarBlank[bytes[0]]), 4);
+        return wrap(kByteTexts.dollarBlank[bytes[0]], 4);
     QString text(count * 4, Qt::Uninitialized);
     QChar *out = text.data();
     for (int i = 0; i < count; ++i) {
@@ -89,19 +97,19 @@ constexpr int kFixedLength[16] = {0, 1, 2, 3, 4, 4, 6, 8, 0, 1, 2, 3, 4, -1, 6, 
 QString dataFieldText(int dataField)
 {
     switch (dataField) {
-    case 1: return fixed(u"8 Bit Integer");
-    case 2: return fixed(u"16 Bit Integer");
-    case 3: return fixed(u"24 Bit Integer");
-    case 4: return fixed(u"32 Bit Integer");
-    case 5: return fixed(u"32 Bit Real");
-    case 6: return fixed(u"48 Bit Integer");
-    case 7: return fixed(u"64 Bit Integer");
-    case 9: return fixed(u"2 Digit BCD");
-    case 10: return fixed(u"4 Digit BCD");
-    case 11: return fixed(u"6 Digit BCD");
-    case 12: return fixed(u"8 Digit BCD");
-    case 14: return fixed(u"12 Digit BCD");
-    case 15: return fixed(u"Special Function");
+    case 1: return fixed(u"8 Bit Integer"sv);
+    case 2: return fixed(u"16 Bit Integer"sv);
+    case 3: return fixed(u"24 Bit Integer"sv);
+    case 4: return fixed(u"32 Bit Integer"sv);
+    case 5: return fixed(u"32 Bit Real"sv);
+    case 6: return fixed(u"48 Bit Integer"sv);
+    case 7: return fixed(u"64 Bit Integer"sv);
+    case 9: return fixed(u"2 Digit BCD"sv);
+    case 10: return fixed(u"4 Digit BCD"sv);
+    case 11: return fixed(u"6 Digit BCD"sv);
+    case 12: return fixed(u"8 Digit BCD"sv);
+    case 14: return fixed(u"12 Digit BCD"sv);
+    case 15: return fixed(u"Special Function"sv);
     default: return {};
     }
 }
@@ -109,20 +117,20 @@ QString dataFieldText(int dataField)
 QString dataCodingText(int dataField)
 {
     switch (dataField) {
-    case 0: return fixed(u"No data");
-    case 1: return fixed(u"8 Bit Integer");
-    case 2: return fixed(u"16 Bit Integer");
-    case 3: return fixed(u"24 Bit Integer");
-    case 4: return fixed(u"32 Bit Integer");
-    case 5: return fixed(u"32 Bit real");
-    case 6: return fixed(u"48 Bit Integer");
-    case 7: return fixed(u"64 Bit Integer");
-    case 8: return fixed(u"Selection for Readout");
-    case 9: return fixed(u"2 digit BCD");
-    case 10: return fixed(u"4 digit BCD");
-    case 11: return fixed(u"6 digit BCD");
-    case 12: return fixed(u"8 digit BCD");
-    case 14: return fixed(u"12 digit BCD");
+    case 0: return fixed(u"No data"sv);
+    case 1: return fixed(u"8 Bit Integer"sv);
+    case 2: return fixed(u"16 Bit Integer"sv);
+    case 3: return fixed(u"24 Bit Integer"sv);
+    case 4: return fixed(u"32 Bit Integer"sv);
+    case 5: return fixed(u"32 Bit real"sv);
+    case 6: return fixed(u"48 Bit Integer"sv);
+    case 7: return fixed(u"64 Bit Integer"sv);
+    case 8: return fixed(u"Selection for Readout"sv);
+    case 9: return fixed(u"2 digit BCD"sv);
+    case 10: return fixed(u"4 digit BCD"sv);
+    case 11: return fixed(u"6 digit BCD"sv);
+    case 12: return fixed(u"8 digit BCD"sv);
+    case 14: return fixed(u"12 digit BCD"sv);
     default: return {};
     }
 }
@@ -162,8 +170,8 @@ void setVariableLengthTexts(TVariable_MBus &variable, quint8 lvar, int n)
         variable.DataFieldStr = QStringLiteral("Variable Length - Floating Point Number with ") + number + QStringLiteral(" Bytes");
         variable.descdim = QStringLiteral("Variable length: Floating Point number with ") + number + QStringLiteral(" bytes");
     } else {
-        variable.DataFieldStr = fixed(u"Variable Length - Reserved");
-        variable.descdim = fixed(u"Variable length: Reserved");
+        variable.DataFieldStr = fixed(u"Variable Length - Reserved"sv);
+        variable.descdim = fixed(u"Variable length: Reserved"sv);
         variable.errata = true;
         variable.sterror = kNotAnalysable;
     }
@@ -172,10 +180,10 @@ void setVariableLengthTexts(TVariable_MBus &variable, quint8 lvar, int n)
 QString functionText(int functionField)
 {
     switch (functionField) {
-    case 0: return fixed(u"Istantaneous value");
-    case 1: return fixed(u"Maximum value");
-    case 2: return fixed(u"Minimum value");
-    default: return fixed(u"Value during error state");
+    case 0: return fixed(u"Istantaneous value"sv);
+    case 1: return fixed(u"Maximum value"sv);
+    case 2: return fixed(u"Minimum value"sv);
+    default: return fixed(u"Value during error state"sv);
     }
 }
 
@@ -276,15 +284,17 @@ QString formatNumber(const Number &number, const QString &decimalPoint)
         for (int e = exponent; e < 0; ++e)
             value /= 10;
         if (std::isnan(value))
-            return fixed(u"NAN");
+            return fixed(u"NAN"sv);
         if (std::isinf(value))
-            return value < 0 ? fixed(u"-INF") : fixed(u"INF");
+            return value < 0 ? fixed(u"-INF"sv) : fixed(u"INF"sv);
         if (value == 0)
-            return fixed(u"0");
+            return fixed(u"0"sv);
         negative = value < 0;
+        // 15 significant digits of the scaled value: d.dddddddddddddde[+-]x
         char text[64];
-        std::snprintf(text, sizeof text, "%.14Le", std::fabs(value));
-        // d.dddddddddddddde[+-]x
+        const auto written = std::to_chars(text, text + sizeof text - 1, double(std::fabs(value)),
+                                           std::chars_format::scientific, 14);
+        *written.ptr = 0;
         for (const char *p = text; *p && *p != 'e'; ++p) {
             if (*p != '.')
                 digits[count++] = *p;
@@ -292,7 +302,7 @@ QString formatNumber(const Number &number, const QString &decimalPoint)
         exponent = std::atoi(std::strchr(text, 'e') + 1) - (count - 1);
     } else {
         if (number.magnitude == 0)
-            return fixed(u"0");
+            return fixed(u"0"sv);
         char reversed[24];
         for (quint64 m = number.magnitude; m != 0; m /= 10)
             reversed[count++] = char('0' + m % 10);
@@ -431,8 +441,8 @@ QString timeTypeJ(const quint8 *b)
 
 QString dateTimeTypeI(const quint8 *b)
 {
-    static constexpr std::u16string_view weekdays[8] = {u"",          u"Monday ", u"Tuesday ",  u"Wednesday ",
-                                                        u"Thursday ", u"Friday ", u"Saturday ", u"Sunday "};
+    static constexpr std::u16string_view weekdays[8] = {u""sv,          u"Monday "sv, u"Tuesday "sv,  u"Wednesday "sv,
+                                                        u"Thursday "sv, u"Friday "sv, u"Saturday "sv, u"Sunday "sv};
     char16_t buffer[48];
     char16_t *out = buffer;
     for (const char16_t c : weekdays[b[2] >> 5])
@@ -466,71 +476,71 @@ Unit primaryUnit(quint8 vif)
     const unsigned v = vif & 0x7F;
     const int n = int(v & 7);
     const int nn = int(v & 3);
-    static constexpr std::u16string_view onTime[4] = {u"On Time Seconds", u"On Time Minutes", u"On Time Hours",
-                                                      u"On Time Days"};
-    static constexpr std::u16string_view operatingTime[4] = {u"Operating Time Seconds", u"Operating Time Minutes",
-                                                             u"Operating Time Hours", u"Operating Time Days"};
-    static constexpr std::u16string_view averaging[4] = {u"Averaging Duration Seconds", u"Averaging Duration Minutes",
-                                                         u"Averaging Duration Hours", u"Averaging Duration Days"};
-    static constexpr std::u16string_view actuality[4] = {u"Actuality Duration Seconds", u"Actuality Duration Minutes",
-                                                         u"Actuality Duration Hours", u"Actuality Duration Days"};
+    static constexpr std::u16string_view onTime[4] = {u"On Time Seconds"sv, u"On Time Minutes"sv, u"On Time Hours"sv,
+                                                      u"On Time Days"sv};
+    static constexpr std::u16string_view operatingTime[4] = {u"Operating Time Seconds"sv, u"Operating Time Minutes"sv,
+                                                             u"Operating Time Hours"sv, u"Operating Time Days"sv};
+    static constexpr std::u16string_view averaging[4] = {u"Averaging Duration Seconds"sv, u"Averaging Duration Minutes"sv,
+                                                         u"Averaging Duration Hours"sv, u"Averaging Duration Days"sv};
+    static constexpr std::u16string_view actuality[4] = {u"Actuality Duration Seconds"sv, u"Actuality Duration Minutes"sv,
+                                                         u"Actuality Duration Hours"sv, u"Actuality Duration Days"sv};
     if (v <= 0x07)
-        return {u"Energy Wh", n - 3, 0};
+        return {u"Energy Wh"sv, n - 3, 0};
     if (v <= 0x0F)
-        return {u"Energy J", n, 1};
+        return {u"Energy J"sv, n, 1};
     if (v <= 0x17)
-        return {u"Volume m3", n - 6, 2};
+        return {u"Volume m3"sv, n - 6, 2};
     if (v <= 0x1F)
-        return {u"Mass kg", n - 3, 3};
+        return {u"Mass kg"sv, n - 3, 3};
     if (v <= 0x23)
         return {kSecondsToDays(nn, onTime), 0, 4};
     if (v <= 0x27)
         return {kSecondsToDays(nn, operatingTime), 0, 5};
     if (v <= 0x2F)
-        return {u"Power W", n - 3, 6};
+        return {u"Power W"sv, n - 3, 6};
     if (v <= 0x37)
-        return {u"Power J/h", n, 7};
+        return {u"Power J/h"sv, n, 7};
     if (v <= 0x3F)
-        return {u"Volume Flow m3/h", n - 6, 8};
+        return {u"Volume Flow m3/h"sv, n - 6, 8};
     if (v <= 0x47)
-        return {u"Volume Flow ext. m3/min", n - 7, 9};
+        return {u"Volume Flow ext. m3/min"sv, n - 7, 9};
     if (v <= 0x4F)
-        return {u"Volume Flow ext. m3/s", n - 9, 10};
+        return {u"Volume Flow ext. m3/s"sv, n - 9, 10};
     if (v <= 0x57)
-        return {u"Mass Flow kg/h", n - 3, 11};
+        return {u"Mass Flow kg/h"sv, n - 3, 11};
     if (v <= 0x5B)
-        return {u"Flow Temperature \u00B0C", nn - 3, 12};
+        return {u"Flow Temperature \u00B0C"sv, nn - 3, 12};
     if (v <= 0x5F)
-        return {u"Return Temperature \u00B0C", nn - 3, 13};
+        return {u"Return Temperature \u00B0C"sv, nn - 3, 13};
     if (v <= 0x63)
-        return {u"Temperature Difference K", nn - 3, 14};
+        return {u"Temperature Difference K"sv, nn - 3, 14};
     if (v <= 0x67)
-        return {u"External Temperature \u00B0C", nn - 3, 15};
+        return {u"External Temperature \u00B0C"sv, nn - 3, 15};
     if (v <= 0x6B)
-        return {u"Pressure bar", nn - 3, 16};
+        return {u"Pressure bar"sv, nn - 3, 16};
     if (v <= 0x6D)
-        return {u"", 0, 20}; // time point: text by data field
+        return {u""sv, 0, 20}; // time point: text by data field
     if (v == 0x6E)
-        return {u"Units for H.C.A.", 0, 22};
+        return {u"Units for H.C.A."sv, 0, 22};
     if (v == 0x6F)
-        return {u"", 0, 0xFFFF};
+        return {u""sv, 0, 0xFFFF};
     if (v <= 0x73)
         return {kSecondsToDays(nn, averaging), 0, 17};
     if (v <= 0x77)
         return {kSecondsToDays(nn, actuality), 0, 18};
     if (v == 0x78)
-        return {u"Fabrication No", 0, 23};
+        return {u"Fabrication No"sv, 0, 23};
     if (v == 0x79)
-        return {u"Identification", 0, 24};
+        return {u"Identification"sv, 0, 24};
     if (v == 0x7A)
-        return {u"Bus Address", 0, 25};
+        return {u"Bus Address"sv, 0, 25};
     if (v == 0x7B || v == 0x7D)
-        return {u"", 0, 19};
+        return {u""sv, 0, 19};
     if (v == 0x7C)
-        return {u"Vif in following String", 0, 21};
+        return {u"Vif in following String"sv, 0, 21};
     if (v == 0x7E)
-        return {u"Any VIF", 0, 0xFFFF};
-    return {u"Manufacturer Specific", 0, 0xFFFF};
+        return {u"Any VIF"sv, 0, 0xFFFF};
+    return {u"Manufacturer Specific"sv, 0, 0xFFFF};
 }
 
 // First VIFE after VIF 0xFD.
@@ -539,107 +549,107 @@ Unit extensionUnitFD(quint8 vife)
     const unsigned v = vife & 0x7F;
     const int nn = int(v & 3);
     static constexpr std::u16string_view storageInterval[4] = {
-        u"Storage Interval Second(s)", u"Storage Interval Minute(s)", u"Storage Interval Hour(s)",
-        u"Storage Interval Day(s)"};
+        u"Storage Interval Second(s)"sv, u"Storage Interval Minute(s)"sv, u"Storage Interval Hour(s)"sv,
+        u"Storage Interval Day(s)"sv};
     static constexpr std::u16string_view sinceReadout[4] = {
-        u"Duration Since Last Readout Second(s)", u"Duration Since Last Readout Minute(s)",
-        u"Duration Since Last Readout Hour(s)", u"Duration Since Last Readout Day(s)"};
+        u"Duration Since Last Readout Second(s)"sv, u"Duration Since Last Readout Minute(s)"sv,
+        u"Duration Since Last Readout Hour(s)"sv, u"Duration Since Last Readout Day(s)"sv};
     static constexpr std::u16string_view tariffDuration[4] = {
-        u"", u"Duration of Tariff Minute(s)", u"Duration of Tariff Hour(s)", u"Duration of Tariff Day(s)"};
-    static constexpr std::u16string_view tariffPeriod[4] = {u"Period of Tariff Second(s)", u"Period of Tariff Minute(s)",
-                                                            u"Period of Tariff Hour(s)", u"Period of Tariff Day(s)"};
+        u""sv, u"Duration of Tariff Minute(s)"sv, u"Duration of Tariff Hour(s)"sv, u"Duration of Tariff Day(s)"sv};
+    static constexpr std::u16string_view tariffPeriod[4] = {u"Period of Tariff Second(s)"sv, u"Period of Tariff Minute(s)"sv,
+                                                            u"Period of Tariff Hour(s)"sv, u"Period of Tariff Day(s)"sv};
     static constexpr std::u16string_view nominalPeriod[4] = {
-        u"Period of Nominal Data Transmissions Second(s)", u"Period of Nominal Data Transmissions Minute(s)",
-        u"Period of Nominal Data Transmissions Hour(s)", u"Period of Nominal Data Transmissions Day(s)"};
+        u"Period of Nominal Data Transmissions Second(s)"sv, u"Period of Nominal Data Transmissions Minute(s)"sv,
+        u"Period of Nominal Data Transmissions Hour(s)"sv, u"Period of Nominal Data Transmissions Day(s)"sv};
     static constexpr std::u16string_view sinceCumulation[4] = {
-        u"Duration Since Last Cumulation Hour(s)", u"Duration Since Last Cumulation Day(s)",
-        u"Duration Since Last Cumulation Month(s)", u"Duration Since Last Cumulation Year(s)"};
+        u"Duration Since Last Cumulation Hour(s)"sv, u"Duration Since Last Cumulation Day(s)"sv,
+        u"Duration Since Last Cumulation Month(s)"sv, u"Duration Since Last Cumulation Year(s)"sv};
     static constexpr std::u16string_view batteryTime[4] = {
-        u"Operating Time Battery Hour(s)", u"Operating Time Battery Day(s)", u"Operating Time Battery Month(s)",
-        u"Operating Time Battery Year(s)"};
+        u"Operating Time Battery Hour(s)"sv, u"Operating Time Battery Day(s)"sv, u"Operating Time Battery Month(s)"sv,
+        u"Operating Time Battery Year(s)"sv};
     static constexpr std::u16string_view single[0x20] = {
-        u"",
-        u"",
-        u"",
-        u"",
-        u"",
-        u"",
-        u"",
-        u"",
-        u"Unique message Identification",
-        u"Device Type",
-        u"Manufacturer",
-        u"Parameter Set Identification",
-        u"Model Version",
-        u"Hardware Version Number",
-        u"Metrology (Firmware) Version Number",
-        u"Other Software Version Number",
-        u"Customer LOcation",
-        u"Customer",
-        u"Access Code User",
-        u"Access Code Operator",
-        u"Access Code System Operator",
-        u"Access Code Developer",
-        u"Password",
-        u"Error Flag (Binary)",
-        u"Error Mask",
-        u"Security Key",
-        u"Digital Output (Binary)",
-        u"Digital Input (Binary)",
-        u"Baudrate [Baud]",
-        u"Responce Delay Time [Bit-Times]",
-        u"Retry",
-        u"Remote Control (Device Specific e.g. Gas Value)",
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u"Unique message Identification"sv,
+        u"Device Type"sv,
+        u"Manufacturer"sv,
+        u"Parameter Set Identification"sv,
+        u"Model Version"sv,
+        u"Hardware Version Number"sv,
+        u"Metrology (Firmware) Version Number"sv,
+        u"Other Software Version Number"sv,
+        u"Customer LOcation"sv,
+        u"Customer"sv,
+        u"Access Code User"sv,
+        u"Access Code Operator"sv,
+        u"Access Code System Operator"sv,
+        u"Access Code Developer"sv,
+        u"Password"sv,
+        u"Error Flag (Binary)"sv,
+        u"Error Mask"sv,
+        u"Security Key"sv,
+        u"Digital Output (Binary)"sv,
+        u"Digital Input (Binary)"sv,
+        u"Baudrate [Baud]"sv,
+        u"Responce Delay Time [Bit-Times]"sv,
+        u"Retry"sv,
+        u"Remote Control (Device Specific e.g. Gas Value)"sv,
     };
     static constexpr int singleCodes[0x20] = {0,  0,  0,  0,  0,  0,  0,  0,  3,  4,  5,  6,  7,  8,   9,  10,
                                               11, 12, 13, 14, 15, 16, 17, 18, 19, 126, 20, 21, 22, 23, 24, 127};
     if (v <= 0x03)
-        return {u"Credit of (currency units)", nn - 3, 1};
+        return {u"Credit of (currency units)"sv, nn - 3, 1};
     if (v <= 0x07)
-        return {u"Debit of (currency units)", nn - 3, 2};
+        return {u"Debit of (currency units)"sv, nn - 3, 2};
     if (v <= 0x1F)
         return {single[v], 0, singleCodes[v]};
     switch (v) {
-    case 0x20: return {u"First Storage Number for Cyclic Storage", 0, 25};
-    case 0x21: return {u"Last Storage Number for Cyclic Storage", 0, 26};
-    case 0x22: return {u"Size of Storage Block", 0, 27};
+    case 0x20: return {u"First Storage Number for Cyclic Storage"sv, 0, 25};
+    case 0x21: return {u"Last Storage Number for Cyclic Storage"sv, 0, 26};
+    case 0x22: return {u"Size of Storage Block"sv, 0, 27};
     case 0x24: case 0x25: case 0x26: case 0x27: return {storageInterval[nn], 0, 28};
-    case 0x28: return {u"Storage Interval Month(s)", 0, 29};
-    case 0x29: return {u"Storage Interval Year(s)", 0, 30};
-    case 0x2A: return {u"Operator Specific Data", 0, 128};
-    case 0x2B: return {u"Time Point Second (0 to 59)", 0, 129};
+    case 0x28: return {u"Storage Interval Month(s)"sv, 0, 29};
+    case 0x29: return {u"Storage Interval Year(s)"sv, 0, 30};
+    case 0x2A: return {u"Operator Specific Data"sv, 0, 128};
+    case 0x2B: return {u"Time Point Second (0 to 59)"sv, 0, 129};
     case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {sinceReadout[nn], 0, 31};
-    case 0x30: return {u"Start (Date/Time) of Tariff", 0, 32};
+    case 0x30: return {u"Start (Date/Time) of Tariff"sv, 0, 32};
     case 0x31: case 0x32: case 0x33: return {tariffDuration[nn], 0, 33};
     case 0x34: case 0x35: case 0x36: case 0x37: return {tariffPeriod[nn], 0, 34};
-    case 0x38: return {u"Period of Tariff Month(s)", 0, 35};
-    case 0x39: return {u"Period of Tariff Year(s)", 0, 36};
-    case 0x3A: return {u"Dimensionless / No VIF", 0, 37};
-    case 0x3B: return {u"Data Container for Wireless M-Bus Protocol", 0, 130};
+    case 0x38: return {u"Period of Tariff Month(s)"sv, 0, 35};
+    case 0x39: return {u"Period of Tariff Year(s)"sv, 0, 36};
+    case 0x3A: return {u"Dimensionless / No VIF"sv, 0, 37};
+    case 0x3B: return {u"Data Container for Wireless M-Bus Protocol"sv, 0, 130};
     case 0x3C: case 0x3D: case 0x3E: case 0x3F: return {nominalPeriod[nn], 0, 131};
-    case 0x60: return {u"Reset Counter", 0, 40};
-    case 0x61: return {u"Cumulation Counter", 0, 41};
-    case 0x62: return {u"Control Signal", 0, 42};
-    case 0x63: return {u"Day of Week", 0, 43};
-    case 0x64: return {u"Week Number", 0, 44};
-    case 0x65: return {u"Time Point of Day Change", 0, 45};
-    case 0x66: return {u"State of Parameter Activation", 0, 46};
-    case 0x67: return {u"Special Supplier Information", 0, 47};
+    case 0x60: return {u"Reset Counter"sv, 0, 40};
+    case 0x61: return {u"Cumulation Counter"sv, 0, 41};
+    case 0x62: return {u"Control Signal"sv, 0, 42};
+    case 0x63: return {u"Day of Week"sv, 0, 43};
+    case 0x64: return {u"Week Number"sv, 0, 44};
+    case 0x65: return {u"Time Point of Day Change"sv, 0, 45};
+    case 0x66: return {u"State of Parameter Activation"sv, 0, 46};
+    case 0x67: return {u"Special Supplier Information"sv, 0, 47};
     case 0x68: case 0x69: case 0x6A: case 0x6B: return {sinceCumulation[nn], 0, 48};
     case 0x6C: case 0x6D: case 0x6E: case 0x6F: return {batteryTime[nn], 0, 49};
-    case 0x70: return {u"Date and Time of Battery Change", 0, 50};
-    case 0x71: return {u"RF Level Units: dBm", 0, 132};
-    case 0x72: return {u"Daylight Savings (Beginning, Ending, Deviation) Data Type K", 0, 133};
-    case 0x73: return {u"Listening Window Management Data Type L", 0, 134};
-    case 0x74: return {u"Remaining Battery Life Time (Days)", 0, 135};
-    case 0x75: return {u"Number Times the Meter Was Stopped", 0, 136};
+    case 0x70: return {u"Date and Time of Battery Change"sv, 0, 50};
+    case 0x71: return {u"RF Level Units: dBm"sv, 0, 132};
+    case 0x72: return {u"Daylight Savings (Beginning, Ending, Deviation) Data Type K"sv, 0, 133};
+    case 0x73: return {u"Listening Window Management Data Type L"sv, 0, 134};
+    case 0x74: return {u"Remaining Battery Life Time (Days)"sv, 0, 135};
+    case 0x75: return {u"Number Times the Meter Was Stopped"sv, 0, 136};
     default: break;
     }
     if (v >= 0x40 && v <= 0x4F)
-        return {u"Electric Units Volts", int(v & 0x0F) - 9, 38};
+        return {u"Electric Units Volts"sv, int(v & 0x0F) - 9, 38};
     if (v >= 0x50 && v <= 0x5F)
-        return {u"Electric Units A", int(v & 0x0F) - 12, 39};
-    return {u"Reserved", 0, 0};
+        return {u"Electric Units A"sv, int(v & 0x0F) - 12, 39};
+    return {u"Reserved"sv, 0, 0};
 }
 
 // First VIFE after VIF 0xFB.
@@ -650,45 +660,45 @@ Unit extensionUnitFB(quint8 vife)
     const int nn = int(v & 3);
     const int nnn = int(v & 7);
     switch (v) {
-    case 0x00: case 0x01: return {u"Energy MWh", n - 1, 51};
-    case 0x02: case 0x03: return {u"Reactive Energy kVARh", n, 137};
-    case 0x04: case 0x05: return {u"Apparent Energy kVAh", n, 138};
-    case 0x08: case 0x09: return {u"Energy GJ", n - 1, 52};
-    case 0x0C: case 0x0D: case 0x0E: case 0x0F: return {u"Energy MCal", nn - 1, 139};
-    case 0x10: case 0x11: return {u"Volume m3", n + 2, 53};
-    case 0x14: case 0x15: case 0x16: case 0x17: return {u"Reactive Power kVAR", nn - 3, 140};
-    case 0x18: case 0x19: return {u"Volume t", n + 2, 54};
-    case 0x1A: case 0x1B: return {u"Relative Humidity %", n - 1, 141};
-    case 0x20: return {u"Volume Feet 3", 0, 142};
-    case 0x21: return {u"Volume 0,1 Feet 3", 0, 55};
-    case 0x22: return {u"Volume 0,1 American Gallon", 0, 56};
-    case 0x23: return {u"Volume 1 American Gallon", 0, 57};
-    case 0x24: return {u"Volume Flow 0,001 American Gallon/min", 0, 58};
-    case 0x25: return {u"Volume Flow 1 American Gallon/min", 0, 59};
-    case 0x26: return {u"Volume Flow 1 American Gallon/h", 0, 60};
-    case 0x28: case 0x29: return {u"Power MW", n - 1, 61};
-    case 0x2A: return {u"Phase U-U (Volt. to Volt.)", 0, 143};
-    case 0x2B: return {u"Phase U-I (Volt. to Current)", 0, 144};
-    case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {u"Frequency Hz", nn - 3, 145};
-    case 0x30: case 0x31: return {u"Power GJ/h", n - 1, 62};
-    case 0x34: case 0x35: case 0x36: case 0x37: return {u"Apparent Power kVA", nn - 3, 146};
+    case 0x00: case 0x01: return {u"Energy MWh"sv, n - 1, 51};
+    case 0x02: case 0x03: return {u"Reactive Energy kVARh"sv, n, 137};
+    case 0x04: case 0x05: return {u"Apparent Energy kVAh"sv, n, 138};
+    case 0x08: case 0x09: return {u"Energy GJ"sv, n - 1, 52};
+    case 0x0C: case 0x0D: case 0x0E: case 0x0F: return {u"Energy MCal"sv, nn - 1, 139};
+    case 0x10: case 0x11: return {u"Volume m3"sv, n + 2, 53};
+    case 0x14: case 0x15: case 0x16: case 0x17: return {u"Reactive Power kVAR"sv, nn - 3, 140};
+    case 0x18: case 0x19: return {u"Volume t"sv, n + 2, 54};
+    case 0x1A: case 0x1B: return {u"Relative Humidity %"sv, n - 1, 141};
+    case 0x20: return {u"Volume Feet 3"sv, 0, 142};
+    case 0x21: return {u"Volume 0,1 Feet 3"sv, 0, 55};
+    case 0x22: return {u"Volume 0,1 American Gallon"sv, 0, 56};
+    case 0x23: return {u"Volume 1 American Gallon"sv, 0, 57};
+    case 0x24: return {u"Volume Flow 0,001 American Gallon/min"sv, 0, 58};
+    case 0x25: return {u"Volume Flow 1 American Gallon/min"sv, 0, 59};
+    case 0x26: return {u"Volume Flow 1 American Gallon/h"sv, 0, 60};
+    case 0x28: case 0x29: return {u"Power MW"sv, n - 1, 61};
+    case 0x2A: return {u"Phase U-U (Volt. to Volt.)"sv, 0, 143};
+    case 0x2B: return {u"Phase U-I (Volt. to Current)"sv, 0, 144};
+    case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {u"Frequency Hz"sv, nn - 3, 145};
+    case 0x30: case 0x31: return {u"Power GJ/h"sv, n - 1, 62};
+    case 0x34: case 0x35: case 0x36: case 0x37: return {u"Apparent Power kVA"sv, nn - 3, 146};
     default: break;
     }
     if (v >= 0x58 && v <= 0x5B)
-        return {u"Flow Temperature \u00B0F", nn - 3, 63};
+        return {u"Flow Temperature \u00B0F"sv, nn - 3, 63};
     if (v >= 0x5C && v <= 0x5F)
-        return {u"Return Temperature \u00B0F", nn - 3, 64};
+        return {u"Return Temperature \u00B0F"sv, nn - 3, 64};
     if (v >= 0x60 && v <= 0x63)
-        return {u"Temperature Difference \u00B0F", nn - 3, 65};
+        return {u"Temperature Difference \u00B0F"sv, nn - 3, 65};
     if (v >= 0x64 && v <= 0x67)
-        return {u"External Temperature \u00B0F", nn - 3, 66};
+        return {u"External Temperature \u00B0F"sv, nn - 3, 66};
     if (v >= 0x70 && v <= 0x73)
-        return {u"Cold / Warm Temperature Limit \u00B0F", nn - 3, 67};
+        return {u"Cold / Warm Temperature Limit \u00B0F"sv, nn - 3, 67};
     if (v >= 0x74 && v <= 0x77)
-        return {u"Cold / Warm Temperature Limit \u00B0C", nn - 3, 68};
+        return {u"Cold / Warm Temperature Limit \u00B0C"sv, nn - 3, 68};
     if (v >= 0x78)
-        return {u"Cum. Max. of Active Power W", nnn - 3, 69};
-    return {u"Reserved", 0, 0};
+        return {u"Cum. Max. of Active Power W"sv, nnn - 3, 69};
+    return {u"Reserved"sv, 0, 0};
 }
 
 // A combinable VIFE: its suffix, its scaling, its code and whether its value is a date.
@@ -704,138 +714,138 @@ Suffix combinableSuffix(quint8 vife)
 {
     const unsigned v = vife & 0x7F;
     static constexpr std::u16string_view errors[0x20] = {
-        u" - None",
-        u" - Too Many DIFEs",
-        u" - Storage Number not Implemented",
-        u" - Unit Number not Implemented",
-        u" - Tariff Number not Implemented",
-        u" - Function not Implemented",
-        u" - Data Class not Implemented",
-        u" - Data Size not Implemented",
-        u"", u"", u"",
-        u" - Too Many VIFEs",
-        u" - Illegal VIF-Group",
-        u" - Illegal VIF-Exponent",
-        u" - VIF / DIF Mismatch",
-        u" - Unimplemented Action",
-        u"", u"", u"", u"", u"",
-        u" - No Data Available (Undefined Value)",
-        u" - Data Overflow",
-        u" - Data Underflow",
-        u" - Data Error",
-        u"", u"", u"",
-        u" - Premature End of Record",
-        u"", u"", u"",
+        u" - None"sv,
+        u" - Too Many DIFEs"sv,
+        u" - Storage Number not Implemented"sv,
+        u" - Unit Number not Implemented"sv,
+        u" - Tariff Number not Implemented"sv,
+        u" - Function not Implemented"sv,
+        u" - Data Class not Implemented"sv,
+        u" - Data Size not Implemented"sv,
+        u""sv, u""sv, u""sv,
+        u" - Too Many VIFEs"sv,
+        u" - Illegal VIF-Group"sv,
+        u" - Illegal VIF-Exponent"sv,
+        u" - VIF / DIF Mismatch"sv,
+        u" - Unimplemented Action"sv,
+        u""sv, u""sv, u""sv, u""sv, u""sv,
+        u" - No Data Available (Undefined Value)"sv,
+        u" - Data Overflow"sv,
+        u" - Data Underflow"sv,
+        u" - Data Error"sv,
+        u""sv, u""sv, u""sv,
+        u" - Premature End of Record"sv,
+        u""sv, u""sv, u""sv,
     };
     static constexpr int errorCodes[0x20] = {108, 109, 110, 111, 112, 113, 114, 115, 0,   0,   0,
                                              116, 117, 118, 119, 120, 0,   0,   0,   0,   0,   121,
                                              122, 123, 124, 0,   0,   0,   125, 0,   0,   0};
     static constexpr std::u16string_view per[0x19] = {
-        u" - Per Second",
-        u" - Per Minute",
-        u" - Per Hour",
-        u" - Per Day",
-        u" - Per Week",
-        u" - Per Month",
-        u" - Per Year",
-        u" - Per Revolution / Measurement",
-        u" - Increment per Input Pulse on Input Channel 0",
-        u" - Increment per Input Pulse on Input Channel 1",
-        u" - Increment per Output Pulse on Output Channel 0",
-        u" - Increment per Output Pulse on Output Channel 1",
-        u" - Per Liter",
-        u" - Per m3",
-        u" - Per kg",
-        u" - Per K (Kelvin)",
-        u" - Per kWh",
-        u" - Per GJ",
-        u" - Per kW",
-        u" - Per (K*l)(Kelvin * Litre)",
-        u" - Per V (Volt)",
-        u" - Per (A) (Ampere)",
-        u" - Multiplied by s",
-        u" - Multiplied by s / V",
-        u" - Multiplied by s / A",
+        u" - Per Second"sv,
+        u" - Per Minute"sv,
+        u" - Per Hour"sv,
+        u" - Per Day"sv,
+        u" - Per Week"sv,
+        u" - Per Month"sv,
+        u" - Per Year"sv,
+        u" - Per Revolution / Measurement"sv,
+        u" - Increment per Input Pulse on Input Channel 0"sv,
+        u" - Increment per Input Pulse on Input Channel 1"sv,
+        u" - Increment per Output Pulse on Output Channel 0"sv,
+        u" - Increment per Output Pulse on Output Channel 1"sv,
+        u" - Per Liter"sv,
+        u" - Per m3"sv,
+        u" - Per kg"sv,
+        u" - Per K (Kelvin)"sv,
+        u" - Per kWh"sv,
+        u" - Per GJ"sv,
+        u" - Per kW"sv,
+        u" - Per (K*l)(Kelvin * Litre)"sv,
+        u" - Per V (Volt)"sv,
+        u" - Per (A) (Ampere)"sv,
+        u" - Multiplied by s"sv,
+        u" - Multiplied by s / V"sv,
+        u" - Multiplied by s / A"sv,
     };
     static constexpr int perCodes[0x19] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 78, 79, 79, 80,
                                            81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92};
     static constexpr std::u16string_view limits[0x10] = {
-        u" - Lower Limit Value",
-        u" - # of Exceeds of Lower Limit",
-        u" - Date(/Time) of Begin of First Lower Limit Exceed",
-        u" - Date(/Time) of End of First Lower Limit Exceed",
-        u"",
-        u"",
-        u" - Date(/Time) of Begin of Last Lower Limit Exceed",
-        u" - Date(/Time) of End of Last Lower Limit Exceed",
-        u" - Upper Limit Value",
-        u" - # of Exceeds of Upper Limit",
-        u" - Date(/Time) of Begin of First Upper Limit Exceed",
-        u" - Date(/Time) of End of First Upper Limit Exceed",
-        u"",
-        u"",
-        u" - Date(/Time) of Begin of Last Upper Limit Exceed",
-        u" - Date(/Time) of End of Last Upper Limit Exceed",
+        u" - Lower Limit Value"sv,
+        u" - # of Exceeds of Lower Limit"sv,
+        u" - Date(/Time) of Begin of First Lower Limit Exceed"sv,
+        u" - Date(/Time) of End of First Lower Limit Exceed"sv,
+        u""sv,
+        u""sv,
+        u" - Date(/Time) of Begin of Last Lower Limit Exceed"sv,
+        u" - Date(/Time) of End of Last Lower Limit Exceed"sv,
+        u" - Upper Limit Value"sv,
+        u" - # of Exceeds of Upper Limit"sv,
+        u" - Date(/Time) of Begin of First Upper Limit Exceed"sv,
+        u" - Date(/Time) of End of First Upper Limit Exceed"sv,
+        u""sv,
+        u""sv,
+        u" - Date(/Time) of Begin of Last Upper Limit Exceed"sv,
+        u" - Date(/Time) of End of Last Upper Limit Exceed"sv,
     };
     static constexpr std::u16string_view durations[0x20] = {
-        u" - Duration 00 of First Lower Limit Exceed", u" - Duration 01 of First Lower Limit Exceed",
-        u" - Duration 02 of First Lower Limit Exceed", u" - Duration 03 of First Lower Limit Exceed",
-        u" - Duration 00 of Last Lower Limit Exceed",  u" - Duration 01 of Last Lower Limit Exceed",
-        u" - Duration 02 of Last Lower Limit Exceed",  u" - Duration 03 of Last Lower Limit Exceed",
-        u" - Duration 00 of First Upper Limit Exceed", u" - Duration 01 of First Upper Limit Exceed",
-        u" - Duration 02 of First Upper Limit Exceed", u" - Duration 03 of First Upper Limit Exceed",
-        u" - Duration 00 of Last Upper Limit Exceed",  u" - Duration 01 of Last Upper Limit Exceed",
-        u" - Duration 02 of Last Upper Limit Exceed",  u" - Duration 03 of Last Upper Limit Exceed",
-        u" - Duration 00 of First",                    u" - Duration 01 of First",
-        u" - Duration 02 of First",                    u" - Duration 03 of First",
-        u" - Duration 00 of Last",                     u" - Duration 01 of Last",
-        u" - Duration 02 of Last",                     u" - Duration 03 of Last",
-        u" - Value During Lower Limit Exceed",         u" - Leakage Values",
-        u" - Date(/Time) of Begin of First",           u" - Date(/Time) of End of First",
-        u" - Value During Upper Limit Exceed",         u" - Overflow Values",
-        u" - Date(/Time) of Begin of Last",            u" - Date(/Time) of End of Last",
+        u" - Duration 00 of First Lower Limit Exceed"sv, u" - Duration 01 of First Lower Limit Exceed"sv,
+        u" - Duration 02 of First Lower Limit Exceed"sv, u" - Duration 03 of First Lower Limit Exceed"sv,
+        u" - Duration 00 of Last Lower Limit Exceed"sv,  u" - Duration 01 of Last Lower Limit Exceed"sv,
+        u" - Duration 02 of Last Lower Limit Exceed"sv,  u" - Duration 03 of Last Lower Limit Exceed"sv,
+        u" - Duration 00 of First Upper Limit Exceed"sv, u" - Duration 01 of First Upper Limit Exceed"sv,
+        u" - Duration 02 of First Upper Limit Exceed"sv, u" - Duration 03 of First Upper Limit Exceed"sv,
+        u" - Duration 00 of Last Upper Limit Exceed"sv,  u" - Duration 01 of Last Upper Limit Exceed"sv,
+        u" - Duration 02 of Last Upper Limit Exceed"sv,  u" - Duration 03 of Last Upper Limit Exceed"sv,
+        u" - Duration 00 of First"sv,                    u" - Duration 01 of First"sv,
+        u" - Duration 02 of First"sv,                    u" - Duration 03 of First"sv,
+        u" - Duration 00 of Last"sv,                     u" - Duration 01 of Last"sv,
+        u" - Duration 02 of Last"sv,                     u" - Duration 03 of Last"sv,
+        u" - Value During Lower Limit Exceed"sv,         u" - Leakage Values"sv,
+        u" - Date(/Time) of Begin of First"sv,           u" - Date(/Time) of End of First"sv,
+        u" - Value During Upper Limit Exceed"sv,         u" - Overflow Values"sv,
+        u" - Date(/Time) of Begin of Last"sv,            u" - Date(/Time) of End of Last"sv,
     };
     static constexpr int durationCodes[0x20] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
                                                 100, 100, 100, 100, 100, 101, 101, 101, 101, 101, 101,
                                                 101, 101, 149, 150, 102, 102, 149, 151, 102, 102};
     static constexpr std::u16string_view multiplicative[8] = {
-        u" - Moltiplicative Correction Factor: 10^(-6)", u" - Moltiplicative Correction Factor: 10^(-5)",
-        u" - Moltiplicative Correction Factor: 10^(-4)", u" - Moltiplicative Correction Factor: 10^(-3)",
-        u" - Moltiplicative Correction Factor: 10^(-2)", u" - Moltiplicative Correction Factor: 10^(-1)",
-        u" - Moltiplicative Correction Factor: 10^(0)",  u" - Moltiplicative Correction Factor: 10^(1)",
+        u" - Moltiplicative Correction Factor: 10^(-6)"sv, u" - Moltiplicative Correction Factor: 10^(-5)"sv,
+        u" - Moltiplicative Correction Factor: 10^(-4)"sv, u" - Moltiplicative Correction Factor: 10^(-3)"sv,
+        u" - Moltiplicative Correction Factor: 10^(-2)"sv, u" - Moltiplicative Correction Factor: 10^(-1)"sv,
+        u" - Moltiplicative Correction Factor: 10^(0)"sv,  u" - Moltiplicative Correction Factor: 10^(1)"sv,
     };
     static constexpr std::u16string_view additive[4] = {
-        u" - Additive Correction Constant: 10^(-3) * Unit of VIF",
-        u" - Additive Correction Constant: 10^(-2) * Unit of VIF",
-        u" - Additive Correction Constant: 10^(-1) * Unit of VIF",
-        u" - Additive Correction Constant: 10^(0) * Unit of VIF",
+        u" - Additive Correction Constant: 10^(-3) * Unit of VIF"sv,
+        u" - Additive Correction Constant: 10^(-2) * Unit of VIF"sv,
+        u" - Additive Correction Constant: 10^(-1) * Unit of VIF"sv,
+        u" - Additive Correction Constant: 10^(0) * Unit of VIF"sv,
     };
 
     if (v < 0x20) {
         if (errorCodes[v] == 0)
-            return {u" - Reserved", 0, 0};
+            return {u" - Reserved"sv, 0, 0};
         return {errors[v], 0, errorCodes[v]};
     }
     if (v <= 0x38)
         return {per[v - 0x20], 0, perCodes[v - 0x20]};
     switch (v) {
-    case 0x39: return {u" - Start Date (/Time) of", 0, 93};
+    case 0x39: return {u" - Start Date (/Time) of"sv, 0, 93};
     case 0x3A:
-        return {u" - VIF Contains Uncorrect Unit or Value at Metering Conditions Instead of Converted Unit", 0, 94};
-    case 0x3B: return {u" - Accumulation Only if Positive Contributions (Forward Flow Contribution)", 0, 95};
-    case 0x3C: return {u" - Accumulation of abs Value Only if Negative Contributions (Backward Flow)", 0, 96};
-    case 0x3D: return {u" - Reserved for Alternate non-metric Unit System (according to Annex C)", 0, 147};
-    case 0x3E: return {u" - Value at Base Conditions", 0, 148};
-    case 0x3F: return {u" - Reserved", 0, 0};
-    case 0x7D: return {u" - Multiplicative Cerrection Factor: 10^(3)", 3, 105};
-    case 0x7E: return {u" - Future Value", 0, 106};
-    case 0x7F: return {u" - Next VIFEs and Data of This Block Are Manufacturer Specific", 0, 107};
+        return {u" - VIF Contains Uncorrect Unit or Value at Metering Conditions Instead of Converted Unit"sv, 0, 94};
+    case 0x3B: return {u" - Accumulation Only if Positive Contributions (Forward Flow Contribution)"sv, 0, 95};
+    case 0x3C: return {u" - Accumulation of abs Value Only if Negative Contributions (Backward Flow)"sv, 0, 96};
+    case 0x3D: return {u" - Reserved for Alternate non-metric Unit System (according to Annex C)"sv, 0, 147};
+    case 0x3E: return {u" - Value at Base Conditions"sv, 0, 148};
+    case 0x3F: return {u" - Reserved"sv, 0, 0};
+    case 0x7D: return {u" - Multiplicative Cerrection Factor: 10^(3)"sv, 3, 105};
+    case 0x7E: return {u" - Future Value"sv, 0, 106};
+    case 0x7F: return {u" - Next VIFEs and Data of This Block Are Manufacturer Specific"sv, 0, 107};
     default: break;
     }
     if (v < 0x50) {
         const unsigned i = v - 0x40;
         if (limits[i].empty())
-            return {u" - Reserved", 0, 0};
+            return {u" - Reserved"sv, 0, 0};
         const bool dated = (i & 3) >= 2;
         return {limits[i], 0, dated ? 99 : ((i & 1) ? 98 : 97), dated};
     }
@@ -847,20 +857,20 @@ Suffix combinableSuffix(quint8 vife)
         return {multiplicative[v - 0x70], int(v - 0x70) - 6, 103};
     if (v < 0x7C)
         return {additive[v - 0x78], int(v - 0x78) - 3, 104};
-    return {u" - Reserved", 0, 0}; // 0x7C is handled by the caller
+    return {u" - Reserved"sv, 0, 0}; // 0x7C is handled by the caller
 }
 
 std::u16string_view phaseExtension(quint8 code)
 {
     switch (code & 0x7F) {
-    case 1: return u" - At Phase L1";
-    case 2: return u" - At Phase L2";
-    case 3: return u" - At Phase L3";
-    case 4: return u" - At Neutral (N)";
-    case 5: return u" - Between Phase L1 and L2";
-    case 6: return u" - Between Phase L2 and L3";
-    case 7: return u" - Between Phase L3 and L1";
-    case 16: return u" - Accumulation of abs. Value for Both Positive and Negative Contribution (Absolute Count)";
+    case 1: return u" - At Phase L1"sv;
+    case 2: return u" - At Phase L2"sv;
+    case 3: return u" - At Phase L3"sv;
+    case 4: return u" - At Neutral (N)"sv;
+    case 5: return u" - Between Phase L1 and L2"sv;
+    case 6: return u" - Between Phase L2 and L3"sv;
+    case 7: return u" - Between Phase L3 and L1"sv;
+    case 16: return u" - Accumulation of abs. Value for Both Positive and Negative Contribution (Absolute Count)"sv;
     default: return {};
     }
 }
@@ -899,19 +909,19 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, const DecodeEn
         hasValueText = true;
         switch (dataField) {
         case 2:
-            unitText = fixed(u"Time Point Date (Type G)");
+            unitText = fixed(u"Time Point Date (Type G)"sv);
             valueText = dateTypeG(data);
             break;
         case 4:
-            unitText = fixed(u"Time Point Date and Time (Type F)");
+            unitText = fixed(u"Time Point Date and Time (Type F)"sv);
             valueText = dateTimeTypeF(data);
             break;
         case 3:
-            unitText = fixed(u"Time Point Extended Time Point (Type J)");
+            unitText = fixed(u"Time Point Extended Time Point (Type J)"sv);
             valueText = timeTypeJ(data);
             break;
         case 6:
-            unitText = fixed(u"Time Point Extended Date and Time Point (Type I)");
+            unitText = fixed(u"Time Point Extended Date and Time Point (Type I)"sv);
             valueText = dateTimeTypeI(data);
             break;
         default: hasValueText = false; break;
@@ -1024,41 +1034,41 @@ QString frameFaultText(FrameFault fault, std::span<const quint8> frame)
 
 QString Trova_Man(quint16 code)
 {
-    QString letters(3, Qt::Uninitialized);
+    char16_t letters[3];
     for (int i = 0; i < 3; ++i) {
         const unsigned letter = 64 + ((code >> (10 - 5 * i)) & 0x1F);
-        letters[i] = (letter >= 'A' && letter <= 'Z') ? QChar(char16_t(letter)) : QChar(u'?');
+        letters[i] = (letter >= 'A' && letter <= 'Z') ? char16_t(letter) : u'?';
     }
-    return letters;
+    return QString(reinterpret_cast<const QChar *>(letters), 3);
 }
 
 QString Decode_Medium(int code)
 {
     switch (code) {
-    case 0x01: return fixed(u"Oil");
-    case 0x02: return fixed(u"Electricity");
-    case 0x03: return fixed(u"Gas");
-    case 0x04: return fixed(u"Heat (outlet)");
-    case 0x05: return fixed(u"Steam");
-    case 0x06: return fixed(u"Hot Water");
-    case 0x07: return fixed(u"Water");
-    case 0x08: return fixed(u"Heat Cost Allocator.");
-    case 0x09: return fixed(u"Compressed Air");
-    case 0x0A: return fixed(u"Cooling load meter (outlet)");
-    case 0x0B: return fixed(u"Cooling load meter (inlet)");
-    case 0x0C: return fixed(u"Heat (inlet) ");
-    case 0x0D: return fixed(u"Heat/Cooling load meter");
-    case 0x0E: return fixed(u"Bus/System");
-    case 0x0F: return fixed(u"Unknown Medium");
-    case 0x16: return fixed(u"Cold Water");
-    case 0x17: return fixed(u"Dual Water");
-    case 0x18: return fixed(u"Pressure");
-    case 0x19: return fixed(u"A/D Converter");
-    default: return fixed(u"Other");
+    case 0x01: return fixed(u"Oil"sv);
+    case 0x02: return fixed(u"Electricity"sv);
+    case 0x03: return fixed(u"Gas"sv);
+    case 0x04: return fixed(u"Heat (outlet)"sv);
+    case 0x05: return fixed(u"Steam"sv);
+    case 0x06: return fixed(u"Hot Water"sv);
+    case 0x07: return fixed(u"Water"sv);
+    case 0x08: return fixed(u"Heat Cost Allocator."sv);
+    case 0x09: return fixed(u"Compressed Air"sv);
+    case 0x0A: return fixed(u"Cooling load meter (outlet)"sv);
+    case 0x0B: return fixed(u"Cooling load meter (inlet)"sv);
+    case 0x0C: return fixed(u"Heat (inlet) "sv);
+    case 0x0D: return fixed(u"Heat/Cooling load meter"sv);
+    case 0x0E: return fixed(u"Bus/System"sv);
+    case 0x0F: return fixed(u"Unknown Medium"sv);
+    case 0x16: return fixed(u"Cold Water"sv);
+    case 0x17: return fixed(u"Dual Water"sv);
+    case 0x18: return fixed(u"Pressure"sv);
+    case 0x19: return fixed(u"A/D Converter"sv);
+    default: return fixed(u"Other"sv);
     }
 }
 
-bool Decode_Records(std::vector<TVariable_MBus> &list, std::span<const quint8> records,
+bool Decode_Records(VariableList &list, std::span<const quint8> records,
                     const DecodeEnvironment &environment, ChainEnd *end)
 {
     const std::size_t size = records.size();
@@ -1170,8 +1180,7 @@ bool Decode_Records(std::vector<TVariable_MBus> &list, std::span<const quint8> r
         if ((record.vif & 0x7F) == 0x7E)
             break; // "any VIF" belongs in requests too
 
-        list.emplace_back();
-        TVariable_MBus &variable = list.back();
+        TVariable_MBus &variable = list.emplace_back();
         variable.Is_BCD = dataField == 9 || dataField == 10 || dataField == 11 || dataField == 12 || dataField == 14;
         variable.DataFieldStr = dataFieldText(dataField);
         variable.datagiorno = environment.dateText();
@@ -1246,6 +1255,23 @@ bool Decode_Records(std::vector<TVariable_MBus> &list, std::span<const quint8> r
     return result;
 }
 
+namespace {
+
+// Hexadecimal digits of the identification number, leading zeros dropped, at least two.
+QString identificationText(quint32 identification)
+{
+    char16_t digits[8];
+    int count = 0;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const unsigned digit = (identification >> shift) & 0x0F;
+        if (count > 0 || digit != 0 || shift <= 4)
+            digits[count++] = hexDigit(digit);
+    }
+    return QString(reinterpret_cast<const QChar *>(digits), count);
+}
+
+} // namespace
+
 StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::span<const quint8> answer,
                               const DecodeEnvironment &environment)
 {
@@ -1257,7 +1283,7 @@ StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::
         meter.Primary_Addresss = answer[5];
         const quint32 identification = quint32(answer[7]) | quint32(answer[8]) << 8 | quint32(answer[9]) << 16 |
                                        quint32(answer[10]) << 24;
-        meter.Secondary_Addresss = QString::number(identification, 16).toUpper().rightJustified(2, u'0');
+        meter.Secondary_Addresss = identificationText(identification);
         meter.Manufacture = qint32(answer[11] | answer[12] << 8);
         meter.Version = answer[13];
         meter.Medium = answer[14];

@@ -74,6 +74,10 @@ struct TVariable_MBus
     void *Node = nullptr;       // row of the scan window, not owned
 };
 
+// A meter's variables, owned by the meter. Held by value: one block per meter instead of one
+// heap object per record (measured: the separate objects cost more than they save).
+using VariableList = std::vector<TVariable_MBus>;
+
 // One decoded wired meter.
 struct TSlave_MBus
 {
@@ -86,7 +90,7 @@ struct TSlave_MBus
     QString descManufacture;
     QString descmedium;
     QString description;        // not set by the decoder
-    std::vector<TVariable_MBus> List_Var;
+    VariableList List_Var;
     void *Node = nullptr;       // row of the scan window, not owned
 };
 
@@ -134,7 +138,7 @@ QString Decode_Medium(int code);
 
 // Decodes the record chain `records` (all of it belongs to the chain) and appends one variable
 // per accepted record to `list`. Returns false when a DIF 0x1F announced more records.
-bool Decode_Records(std::vector<TVariable_MBus> &list, std::span<const quint8> records,
+bool Decode_Records(VariableList &list, std::span<const quint8> records,
                     const DecodeEnvironment &environment, ChainEnd *end = nullptr);
 
 struct StoredSlave

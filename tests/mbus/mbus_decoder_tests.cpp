@@ -17,7 +17,7 @@ DecodeEnvironment cEnvironment()
 
 struct Chain
 {
-    std::vector<TVariable_MBus> list;
+    VariableList list;
     bool result = true;
     ChainEnd end = ChainEnd::Complete;
 };
