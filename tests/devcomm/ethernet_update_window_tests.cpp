@@ -1,4 +1,5 @@
 #include "devcomm/ethernet_update_window.h"
+#include "devcomm/icmp_available.h"
 #include "fake_updater_support.h"
 #include "shell/session.h"
 #include "shell/ui_test_support.h"
@@ -132,6 +133,7 @@ TEST_F(UpdateWindowTest, NextNeedsAFoundDevice)
 
 TEST_F(UpdateWindowTest, FoundDeviceLeadsToTheOptionsAndStoresTheAddress)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(1);
     window->show();
     setAddress({QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")});
@@ -152,6 +154,7 @@ TEST_F(UpdateWindowTest, FoundDeviceLeadsToTheOptionsAndStoresTheAddress)
 
 TEST_F(UpdateWindowTest, EveryShowingStartsOverButTheOptionsStay)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(6);
     window->show();
     reachOptionsPage();
@@ -170,6 +173,7 @@ TEST_F(UpdateWindowTest, EveryShowingStartsOverButTheOptionsStay)
 
 TEST_F(UpdateWindowTest, ExecuteRunsTheCommandLineUpdater)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(1);
     test::installFakeUpdater(workspace.path(), QStringLiteral("TCP_K01_Update.exe"));
     window->show();
@@ -189,6 +193,7 @@ TEST_F(UpdateWindowTest, ExecuteRunsTheCommandLineUpdater)
 
 TEST_F(UpdateWindowTest, ExecuteWritesTheJobFileAndReportsAFailingUpdater)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(9);
     test::installFakeUpdater(workspace.path(), QStringLiteral("Ethernet_Update.exe"), "exit 5");
     window->show();
@@ -205,6 +210,7 @@ TEST_F(UpdateWindowTest, ExecuteWritesTheJobFileAndReportsAFailingUpdater)
 
 TEST_F(UpdateWindowTest, ExecuteReportsWhatStopsTheJob)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(18);
     window->show();
     reachOptionsPage();
@@ -226,6 +232,7 @@ TEST_F(UpdateWindowTest, ExecuteReportsWhatStopsTheJob)
 
 TEST_F(UpdateWindowTest, WaitingForTheUpdaterShowsThatTheWindowIsBusy)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(31);
     test::installFakeUpdater(workspace.path(), QStringLiteral("Ethernet_Update.exe"), "sleep 600");
     window->show();
