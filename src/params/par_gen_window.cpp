@@ -1,10 +1,10 @@
 #include "params/par_gen_window.h"
 
 #include "params/parameter_set.h"
-#include "params/pargen_check.h"
+#include "shell/notifier.h"
 #include "shell/session.h"
+#include "shell/style.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -38,51 +38,34 @@ constexpr int kHexWidth = 46;
 constexpr int kPassPhraseLength = 15;
 constexpr int kHexPassPhraseLength = 30;
 
-// The look the main window shares: light cream background, grey text.
-void applyLook(QWidget *window)
-{
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(0xFB, 0xF7, 0xE6));
-    palette.setColor(QPalette::WindowText, QColor(0x5A, 0x5A, 0x5A));
-    palette.setColor(QPalette::Button, QColor(0xF4, 0xEF, 0xDA));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-    QFont font = window->font();
-    font.setFamilies(
-        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    window->setFont(font);
-}
-
 } // namespace
 
-TFParGen::TFParGen(Session &session, QWidget *parent) : QDialog(parent), m_session(session), m_type(session.modelType())
+TFParGen::TFParGen(Session &session, QWidget *parent)
+    : QDialog(parent), m_session(session), m_type(session.modelType()), m_ownNotifier(std::make_unique<Notifier>()),
+      m_notifier(m_ownNotifier.get())
 {
-    setObjectName(QStringLiteral("TFParGen"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    applyLook(this);
-    buildWindow();
-    // A window that was never shown starts with what a new project would hold.
-    fillControls(newProjectParGen(m_type));
-    relayout();
-    Set_Lang();
+    FormCreate();
+}
+
+TFParGen::TFParGen(Session &session, Notifier &notifier, QWidget *parent)
+    : QDialog(parent), m_session(session), m_type(session.modelType()), m_notifier(&notifier)
+{
+    FormCreate();
 }
 
 TFParGen::~TFParGen() = default;
 
-void TFParGen::setMessagePrompt(MessagePrompt prompt)
+void TFParGen::FormCreate()
 {
-    m_prompt = std::move(prompt);
-}
-
-QMessageBox::StandardButton TFParGen::prompt(QMessageBox::Icon icon, const QString &text,
-                                             QMessageBox::StandardButtons buttons)
-{
-    if (m_prompt)
-        return m_prompt(icon, text, buttons);
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, this);
-    box.setObjectName(QStringLiteral("ParGenMessage"));
-    return QMessageBox::StandardButton(box.exec());
+    setObjectName(QStringLiteral("TFParGen"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    style::applyWindowStyle(this);
+    buildWindow();
+    // A window that was never shown starts with what a new project would hold.
+    m_editor.emplace(m_type, m_session.project());
+    fillControls(m_editor->values());
+    relayout();
+    Set_Lang();
 }
 
 void TFParGen::Set_Lang()
@@ -127,31 +110,19 @@ void TFParGen::setVisible(bool visible)
 // Each showing starts from the file: nothing of an earlier, cancelled showing survives.
 void TFParGen::FormShow()
 {
-    const ProjectState &project = m_session.project();
-    Result<ParGenDerivedInputs> inputs = loadDerivedInputs(m_type, project);
-    m_inputs = inputs.ok() ? inputs.value() : ParGenDerivedInputs{};
-    if (!inputs.ok())
-        prompt(QMessageBox::Critical, inputs.error().message, QMessageBox::Ok);
-
-    ParGenValues values;
-    Result<ParGenValues> loaded = project.isOpen() ? loadParGen(m_type, project.filePath(QStringLiteral("ParGen.xml")))
-                                                   : Result<ParGenValues>(newProjectParGen(m_type));
-    if (loaded.ok()) {
-        values = loaded.value();
-    } else {
-        // The file stays as it is until the user confirms new values with OK.
-        prompt(QMessageBox::Critical, loaded.error().message, QMessageBox::Ok);
-        values = newProjectParGen(m_type);
-    }
-    applyDerivedValues(m_type, values, m_inputs);
-    fillControls(values);
+    // The editor reads ParGen.xml and the tables the derived values come from. A file it
+    // cannot read is reported and left as it is until the user confirms new values with OK.
+    m_editor.emplace(m_type, m_session.project());
+    if (m_session.project().isOpen())
+        if (const Status opened = m_editor->open(); !opened.ok())
+            m_notifier->error(this, opened.error().message);
+    fillControls(m_editor->values());
     relayout();
 }
 
 void TFParGen::fillControls(const ParGenValues &values)
 {
     m_filling = true;
-    m_values = values;
     for (const Binding &binding : std::as_const(m_bindings)) {
         const QString value = values.value(binding.key);
         switch (binding.kind) {
@@ -189,7 +160,7 @@ void TFParGen::fillControls(const ParGenValues &values)
 // The values as the user entered them; keys the window does not show keep what was read.
 ParGenValues TFParGen::collectValues() const
 {
-    ParGenValues values = m_values;
+    ParGenValues values = m_editor->values();
     for (const Binding &binding : m_bindings) {
         switch (binding.kind) {
         case BindingKind::Edit:
@@ -224,22 +195,22 @@ ParGenValues TFParGen::collectValues() const
 
 void TFParGen::Btn_OKClick()
 {
-    const ParGenValues values = collectValues();
-    const CheckResult check = checkParGen(m_type, values, m_session.texts(), m_inputs);
+    m_editor->values() = collectValues();
+    const CheckResult check = m_editor->check(m_session.texts());
     if (!check.passed()) {
-        prompt(QMessageBox::Critical, check.message, QMessageBox::Ok);
+        m_notifier->error(this, check.message);
         return;
     }
     if (!m_session.project().isOpen()) {
         // Without a project there is no folder to write into (the main window does not open
         // the window then; this keeps a stray file out of the working folder all the same).
-        prompt(QMessageBox::Critical, QStringLiteral("Error! Project not Valid"), QMessageBox::Ok);
+        m_notifier->error(this, QStringLiteral("Error! Project not Valid"));
         return;
     }
-    const Status saved = saveParGen(m_type, m_session.project().filePath(QStringLiteral("ParGen.xml")), values);
+    const Status saved = m_editor->save();
     if (!saved.ok()) {
         // Not written: say so and keep the entries, rather than close as if it were saved.
-        prompt(QMessageBox::Critical, saved.error().message, QMessageBox::Ok);
+        m_notifier->error(this, saved.error().message);
         return;
     }
     m_isChange = false;
@@ -248,8 +219,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::reject()
 {
-    if (m_isChange &&
-        prompt(QMessageBox::Question, m_session.text(187), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (m_isChange && !m_notifier->question(this, m_session.text(187)))
         return;
     QDialog::reject();
 }
@@ -270,7 +240,7 @@ void TFParGen::updateDependentStates()
     if (m_autoCalc && m_nbOut) {
         m_nbOut->setEnabled(!m_autoCalc->isChecked());
         if (m_autoCalc->isChecked())
-            m_nbOut->setText(QString::number(m_inputs.mbusOutputSize));
+            m_nbOut->setText(QString::number(m_editor->derivedInputs().mbusOutputSize));
     }
 }
 
@@ -320,7 +290,7 @@ void TFParGen::onAutoCalcToggled(bool on)
     if (m_filling)
         return;
     if (on && m_singleSlaveMode && m_singleSlaveMode->isChecked()) {
-        prompt(QMessageBox::Critical, m_session.text(859), QMessageBox::Ok);
+        m_notifier->error(this, m_session.text(859));
         m_autoCalc->setChecked(false);
         return;
     }
@@ -332,13 +302,8 @@ void TFParGen::onSingleSlaveToggled(bool on)
     markChanged();
     if (m_filling || !on || !m_autoCalc || !m_autoCalc->isChecked())
         return;
-    prompt(QMessageBox::Critical, m_session.text(858), QMessageBox::Ok);
+    m_notifier->error(this, m_session.text(858));
     m_normalMode->setChecked(true);
-}
-
-bool TFParGen::snmpRowsShown() const
-{
-    return !m_mapType || m_mapType->currentIndex() == 1;
 }
 
 void TFParGen::setExpanded(Box &box, bool expanded)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "lang/language_aware.h"
-#include "params/pargen_derived.h"
-#include "params/pargen_values.h"
+#include "params/pargen_editor.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
-#include <QMessageBox>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace tessaro {
 
+class Notifier;
 class Session;
 
 // The general parameter window: the Ethernet box and the model's protocol box, filled from the
@@ -35,21 +36,18 @@ class TFParGen : public QDialog, public LanguageAware
     Q_OBJECT
 
 public:
+    // Message boxes go through the notifier, so that a test can answer them without a modal
+    // box blocking an offscreen run; the first form uses a notifier of its own.
     explicit TFParGen(Session &session, QWidget *parent = nullptr);
+    TFParGen(Session &session, Notifier &notifier, QWidget *parent = nullptr);
     ~TFParGen() override;
 
     void Set_Lang() override;
 
-    // Every message box of the window goes through this function, so that a test can answer
-    // it without a blocking box. The default shows a QMessageBox (object name "ParGenMessage").
-    using MessagePrompt = std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString &text,
-                                                                    QMessageBox::StandardButtons buttons)>;
-    void setMessagePrompt(MessagePrompt prompt);
-
     // Is_Change: set by every edit, selection or check-box change after the window was filled.
     bool isChanged() const { return m_isChange; }
     // Num_Modbus_Polls as computed at the last show.
-    int numModbusPolls() const { return m_inputs.modbusPolls; }
+    int numModbusPolls() const { return m_editor->derivedInputs().modbusPolls; }
     // Whether the box of that object name is expanded (true for a box the model does not show).
     bool isBoxExpanded(const QString &boxName) const { return m_expanded.value(boxName, true); }
 
@@ -148,6 +146,7 @@ private:
     void listItems(QComboBox *list, const QString &key, const QList<int> &entries = {});
 
     // Behaviour (par_gen_window.cpp).
+    void FormCreate();
     void FormShow();
     void Btn_OKClick();
     void relayout();
@@ -161,16 +160,13 @@ private:
     void onAutoCalcToggled(bool on);
     void onSingleSlaveToggled(bool on);
     void markChanged();
-    QMessageBox::StandardButton prompt(QMessageBox::Icon icon, const QString &text,
-                                       QMessageBox::StandardButtons buttons);
-    bool snmpRowsShown() const;
     int textLimit(QLineEdit *edit) const;
 
     Session &m_session;
     ModelType m_type;
-    MessagePrompt m_prompt;
+    std::unique_ptr<Notifier> m_ownNotifier; // when none was given
+    Notifier *m_notifier = nullptr;
 
-    QLabel *m_swCode = nullptr;
     QLabel *m_subTitle = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
@@ -191,8 +187,9 @@ private:
     QRadioButton *m_singleSlaveMode = nullptr;
     QLineEdit *m_nbOut = nullptr;
 
-    ParGenValues m_values; // as loaded: keys the window does not show are written back as read
-    ParGenDerivedInputs m_inputs;
+    // The working copy as read at the last showing: keys the window does not show are
+    // written back as they were read.
+    std::optional<ParGenEditor> m_editor;
     bool m_filling = false;
     bool m_isChange = false;
 };

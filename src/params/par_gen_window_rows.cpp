@@ -6,6 +6,7 @@
 #include "params/parameter_set.h"
 #include "shell/model_catalogue.h"
 #include "shell/session.h"
+#include "shell/title_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,20 +69,10 @@ QString str(const char16_t *text)
 
 void TFParGen::buildWindow()
 {
-    m_swCode = new QLabel(this);
-    m_swCode->setObjectName(QStringLiteral("L_SW_Code"));
-    QFont codeFont = font();
-    codeFont.setPixelSize(30);
-    m_swCode->setFont(codeFont);
-    m_swCode->setGeometry(16, 2, 280, 38);
-    m_swCode->setText(m_session.model().configuratorCode);
-
-    m_subTitle = new QLabel(this);
-    m_subTitle->setObjectName(QStringLiteral("L_Sub_Title"));
-    QFont subFont = font();
-    subFont.setBold(true);
-    m_subTitle->setFont(subFont);
-    m_subTitle->setGeometry(16, 42, 280, 20);
+    // The shared header: configurator code in large grey letters above the sub-title.
+    auto *title = new TitlePanel(m_session.model().configuratorCode, QStringLiteral("L_Title"), this);
+    title->setGeometry(16, 2, 288, 64);
+    m_subTitle = title->subTitleLabel();
     captionFor(m_subTitle, {87});
 
     buildEthernetBox();
@@ -316,6 +307,12 @@ void TFParGen::snmpRows(Box &box, SnmpGroup &group, const QString &namePrefix, b
     listRow(box, {989}, n(u"CB_", u"Privacy_Mode"), QStringLiteral("SNMP_VER3_PRIVACY_MODE"), privacy);
     group.privacyMode = static_cast<QComboBox *>(box.rows.last().widgets.last().widget);
 
+    if (group.hex) {
+        // "Hex" stands left of the privacy field: tab through them in that order.
+        setTabOrder(group.authorityMode, group.hex);
+        setTabOrder(group.hex, group.privacy);
+        setTabOrder(group.privacy, group.privacyMode);
+    }
     for (QComboBox *list : {group.version, group.securityLevel, group.privacyMode})
         connect(list, &QComboBox::currentIndexChanged, this, [this] { relayout(); });
     if (group.hex)
@@ -406,7 +403,7 @@ void TFParGen::buildEthernetBox()
         if (isOneOf(m_type, {16, 17, 18, 19})) {
             listRow(box, {-1, -1, u"Map Type"}, QStringLiteral("CB_Map_Type"), QStringLiteral("SNMP_MapType"));
             m_mapType = static_cast<QComboBox *>(box.rows.last().widgets.last().widget);
-            m_mapType->setGeometry(96, 0, 192, 21); // "Dynamic Map (Recommended)" in full
+            m_mapType->setGeometry(76, 0, 212, 21); // "Dynamic Map (Recommended)" in full
             connect(m_mapType, &QComboBox::currentIndexChanged, this, [this] { relayout(); });
             shown = [this] { return m_mapType->currentIndex() == 1; };
         }

@@ -276,10 +276,10 @@ Keys profibusSlaveKeys(ModelType type)
 
 ParameterKey modbusMasterBaudrate()
 {
-    return list(u"MODBUS_MASTER_BAUDRATE",
-                {u"1200", u"2400", u"4800", u"9600", u"19200", u"38400", u"57600", u"115200", u"230400", u"500000",
-                 u"625000"},
-                7);
+    return list(
+        u"MODBUS_MASTER_BAUDRATE",
+        {u"1200", u"2400", u"4800", u"9600", u"19200", u"38400", u"57600", u"115200", u"230400", u"500000", u"625000"},
+        7);
 }
 
 Keys modbusMasterKeys()
@@ -401,7 +401,8 @@ Keys modbusTcpMasterKeys(ModelType type)
         append(keys, snmpAgentInfo());
         keys << mapType(0, 0);
     }
-    keys << integer(u"Modbus_TCP_Master_TimeOut", 0, 100000, 1000) << integer(u"Modbus_TCP_Master_Cyclic", 0, 10000, 100);
+    keys << integer(u"Modbus_TCP_Master_TimeOut", 0, 100000, 1000)
+         << integer(u"Modbus_TCP_Master_Cyclic", 0, 10000, 100);
     append(keys, addressGroup(QStringLiteral("Modbus_TCP_Master_"), {192, 168, 0, 5}));
     return keys;
 }

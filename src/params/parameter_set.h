@@ -33,8 +33,8 @@ struct ParameterKey
 {
     QString key;
     ValueForm form = ValueForm::Integer;
-    QStringList listEntries;   // ListIndex and TextChoice
-    bool hasRange = false;     // a range that always applies; conditional ones live in the checks
+    QStringList listEntries; // ListIndex and TextChoice
+    bool hasRange = false;   // a range that always applies; conditional ones live in the checks
     qint32 min = 0;
     qint32 max = 0;
     QString newProjectDefault; // value when ParGen.xml does not exist
@@ -45,8 +45,8 @@ struct ParameterKey
     bool strict = false;
     // ListIndex read as "exactly 0 is the first entry, anything else the second" (DMX_TYPE).
     bool onlyZeroIsFirst = false;
-    int maxLength = 0;         // Text: the window's edit limit (0: none)
-    bool lowerCase = false;    // names of station: letters are shown, and so saved, in lower case
+    int maxLength = 0;      // Text: the window's edit limit (0: none)
+    bool lowerCase = false; // names of station: letters are shown, and so saved, in lower case
 
     bool isStored() const { return role != KeyRole::WindowOnly; }
 };

@@ -182,11 +182,11 @@ bool Checker::modbusMaster()
     const qint64 out = number(u"MODBUS_MASTER_NB_OUT");
     if (ticked(u"PROFINET_ENABLE_DIAGNOSTIC") && position(u"PROFINET_DIAGNOSTIC_ADDRESS", out - 1, 712))
         return true;
-    if (ticked(u"PROFINET_ENABLE_MODBUS_POLLS")
-        && position(u"PROFINET_MODBUS_POLLS_ADDRESS", in - m_inputs.modbusPolls, 958))
+    if (ticked(u"PROFINET_ENABLE_MODBUS_POLLS") &&
+        position(u"PROFINET_MODBUS_POLLS_ADDRESS", in - m_inputs.modbusPolls, 958))
         return true;
-    return m_values.listIndex(u"MODBUS_MASTER_STOPBITS") == 1 && m_values.listIndex(u"MODBUS_MASTER_PARITY") != 0
-           && fail(960);
+    return m_values.listIndex(u"MODBUS_MASTER_STOPBITS") == 1 && m_values.listIndex(u"MODBUS_MASTER_PARITY") != 0 &&
+           fail(960);
 }
 
 bool Checker::canopen()
@@ -234,27 +234,27 @@ CheckResult Checker::run()
     if (isOneOf(t, {0, 27})) {
         stepFailed = profinetSizes();
     } else if (t == 1) {
-        stepFailed = profinetSizes()
-                     || (ticked(u"PROFINET_ENABLE_DIAGNOSTIC")
-                         && position(u"PROFINET_DIAGNOSTIC_ADDRESS", qint64(number(u"PROFINET_NB_OUT")) - 8, 712))
-                     || range(u"DNETM_ID_DEV", 0, 63, 168);
+        stepFailed = profinetSizes() ||
+                     (ticked(u"PROFINET_ENABLE_DIAGNOSTIC") &&
+                      position(u"PROFINET_DIAGNOSTIC_ADDRESS", qint64(number(u"PROFINET_NB_OUT")) - 8, 712)) ||
+                     range(u"DNETM_ID_DEV", 0, 63, 168);
     } else if (t == 2) {
-        stepFailed = range(u"DNETS_ID_DEV", 0, 63, 169) || range(u"DNETS_NB_IN", 0, 455, 170)
-                     || range(u"DNETS_NB_OUT", 0, 455, 171);
+        stepFailed = range(u"DNETS_ID_DEV", 0, 63, 169) || range(u"DNETS_NB_IN", 0, 455, 170) ||
+                     range(u"DNETS_NB_OUT", 0, 455, 171);
     } else if (isOneOf(t, {3, 23})) {
-        stepFailed = range(u"PROFIBUS_SLAVE_ID_DEV", 1, 125, 172) || range(u"PROFIBUS_SLAVE_NB_IN", 0, 244, 173)
-                     || range(u"PROFIBUS_SLAVE_NB_OUT", 0, 244, 174);
+        stepFailed = range(u"PROFIBUS_SLAVE_ID_DEV", 1, 125, 172) || range(u"PROFIBUS_SLAVE_NB_IN", 0, 244, 173) ||
+                     range(u"PROFIBUS_SLAVE_NB_OUT", 0, 244, 174);
     } else if (isOneOf(t, {4, 18, 25, 30, 1018})) {
         stepFailed = modbusMaster();
     } else if (isOneOf(t, {5, 26})) {
-        stepFailed = (m_values.listIndex(u"MODBUS_SLAVE_STOPBITS") == 1
-                      && m_values.listIndex(u"MODBUS_SLAVE_PARITY") != 0 && fail(1830))
-                     || range(u"MODBUS_SLAVE_IDDEVICE", 1, 247, 177)
-                     || sizes(u"MODBUS_SLAVE_NB_IN", u"MODBUS_SLAVE_NB_OUT", 1439, 166, 167);
+        stepFailed = (m_values.listIndex(u"MODBUS_SLAVE_STOPBITS") == 1 &&
+                      m_values.listIndex(u"MODBUS_SLAVE_PARITY") != 0 && fail(1830)) ||
+                     range(u"MODBUS_SLAVE_IDDEVICE", 1, 247, 177) ||
+                     sizes(u"MODBUS_SLAVE_NB_IN", u"MODBUS_SLAVE_NB_OUT", 1439, 166, 167);
     } else if (isOneOf(t, {6, 14, 32})) {
-        stepFailed = range(u"J1939_TIMEOUT", 0, 100000, 178) || range(u"J1939_ID", 0, 255, 998)
-                     || (ticked(u"J1939_EN_NOT_STANDARD_CANCEL_DATA")
-                         && range(u"J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 0, 255, 999));
+        stepFailed = range(u"J1939_TIMEOUT", 0, 100000, 178) || range(u"J1939_ID", 0, 255, 998) ||
+                     (ticked(u"J1939_EN_NOT_STANDARD_CANCEL_DATA") &&
+                      range(u"J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 0, 255, 999));
     } else if (isOneOf(t, {7, 28})) {
         stepFailed = range(u"NMEA2000_TIMEOUT", 0, 100000, 179);
     } else if (isOneOf(t, {8, 24})) {
@@ -262,33 +262,33 @@ CheckResult Checker::run()
     } else if (t == 9) {
         stepFailed = sizes(u"PROFINET_NB_IN", u"PROFINET_NB_OUT", 500, 183, 184);
     } else if (isOneOf(t, {10, 21})) {
-        stepFailed = (t == 10 && range(u"PROFINET_NB_OUT", 1, 1439, 167))
-                     || range(u"Meter_Req_Delay", 0, 864000, 185) || range(u"Meter_NS_Error_Code", 0, 255, 186);
+        stepFailed = (t == 10 && range(u"PROFINET_NB_OUT", 1, 1439, 167)) ||
+                     range(u"Meter_Req_Delay", 0, 864000, 185) || range(u"Meter_NS_Error_Code", 0, 255, 186);
     } else if (isOneOf(t, {11, 19})) {
-        stepFailed = range(u"Modbus_TCP_Master_TimeOut", 0, 100000, 651)
-                     || range(u"Modbus_TCP_Master_Cyclic", 0, 10000, 652)
-                     || (t == 11 && sizes(u"MODBUS_TCP_MASTER_NB_IN", u"MODBUS_TCP_MASTER_NB_OUT", 1439, 166, 167))
-                     || octets(QStringLiteral("Modbus_TCP_Master_"), kModbusTcpMasterOctets);
+        stepFailed = range(u"Modbus_TCP_Master_TimeOut", 0, 100000, 651) ||
+                     range(u"Modbus_TCP_Master_Cyclic", 0, 10000, 652) ||
+                     (t == 11 && sizes(u"MODBUS_TCP_MASTER_NB_IN", u"MODBUS_TCP_MASTER_NB_OUT", 1439, 166, 167)) ||
+                     octets(QStringLiteral("Modbus_TCP_Master_"), kModbusTcpMasterOctets);
     } else if (isOneOf(t, {12, 17})) {
         const qint32 port = number(u"Modbus_TCP_Slave_Port");
         // 10000 is the analyzer port; type 12 also keeps clear of the Ethernet box's port.
         const bool clash = port == 10000 || (t == 12 && port == number(u"PROFINET_PORT"));
-        stepFailed = ((!inRange(port, 0, 65535) || clash) && fail(653))
-                     || (t == 12 && sizes(u"MODBUS_TCP_Slave_NB_IN", u"MODBUS_TCP_Slave_NB_OUT", 1439, 166, 167))
-                     || octets(QStringLiteral("Modbus_TCP_Slave_"), kModbusTcpSlaveOctets);
+        stepFailed = ((!inRange(port, 0, 65535) || clash) && fail(653)) ||
+                     (t == 12 && sizes(u"MODBUS_TCP_Slave_NB_IN", u"MODBUS_TCP_Slave_NB_OUT", 1439, 166, 167)) ||
+                     octets(QStringLiteral("Modbus_TCP_Slave_"), kModbusTcpSlaveOctets);
     } else if (t == 13) {
-        stepFailed = sizes(u"PROFINET_NB_IN", u"PROFINET_NB_OUT", 496, 885, 886)
-                     || octets(QStringLiteral("EtherNetIP_"), kEtherNetIpOctets);
+        stepFailed = sizes(u"PROFINET_NB_IN", u"PROFINET_NB_OUT", 496, 885, 886) ||
+                     octets(QStringLiteral("EtherNetIP_"), kEtherNetIpOctets);
     } else if (t == 16) {
         stepFailed = range(u"MODBUS_SLAVE_IDDEVICE", 1, 247, 177);
     } else if (t == 20) {
-        stepFailed = sizes(u"PROFINET_NB_IN", u"PROFINET_NB_OUT", 1023, 922, 923)
-                     || octets(QStringLiteral("SNMP_"), kSnmpBoxOctets) || privacy(false);
+        stepFailed = sizes(u"PROFINET_NB_IN", u"PROFINET_NB_OUT", 1023, 922, 923) ||
+                     octets(QStringLiteral("SNMP_"), kSnmpBoxOctets) || privacy(false);
     } else if (isOneOf(t, {22, 29})) {
         stepFailed = range(kDmxChannelNumberKey, 1, 512, 939);
     } else if (t == 31) {
-        stepFailed = profinetSizes() || octets(QStringLiteral("Ethernet_"), kEthernetOctets)
-                     || ethernetPort(u"Ethernet_TCP_Port", 1823) || ethernetPort(u"Ethernet_UDP_Port", 1824);
+        stepFailed = profinetSizes() || octets(QStringLiteral("Ethernet_"), kEthernetOctets) ||
+                     ethernetPort(u"Ethernet_TCP_Port", 1823) || ethernetPort(u"Ethernet_UDP_Port", 1824);
     }
     return stepFailed ? m_result : CheckResult::pass();
 }
@@ -308,8 +308,8 @@ bool isPrivacyHexShown(ModelType type, const ParGenValues &values)
     // On these types the v3 rows are shown only with the dynamic map.
     if (isOneOf(type, {16, 17, 18, 19}) && values.listIndex(u"SNMP_MapType") != 1)
         return false;
-    return values.snmpVersion() == 3 && snmpSecurityLevelCode(values.value(u"SNMP_VER3_SECURITY_LEVEL")) == 2
-           && snmpPrivacyCode(values.value(u"SNMP_VER3_PRIVACY_MODE")) == 1;
+    return values.snmpVersion() == 3 && snmpSecurityLevelCode(values.value(u"SNMP_VER3_SECURITY_LEVEL")) == 2 &&
+           snmpPrivacyCode(values.value(u"SNMP_VER3_PRIVACY_MODE")) == 1;
 }
 
 } // namespace tessaro

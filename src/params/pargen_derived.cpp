@@ -60,8 +60,8 @@ Result<int> countModbusPolls(ModelType type, const QString &setAccessPath)
     if (!document)
         return document.error();
     const QDomElement root = documentRoot(document.value());
-    const int rows = elementChildCount(childElement(root, QStringLiteral("Modbus_Read")))
-                     + elementChildCount(childElement(root, QStringLiteral("Modbus_Write")));
+    const int rows = elementChildCount(childElement(root, QStringLiteral("Modbus_Read"))) +
+                     elementChildCount(childElement(root, QStringLiteral("Modbus_Write")));
     return (rows + 7) / 8;
 }
 
@@ -88,8 +88,8 @@ Result<int> computeMBusOutputSize(const QString &mbusPath)
                 int size = variableSize(variable);
                 // A time point kept in six bytes takes five here: the date/time records of a
                 // list node, or those of type 20 in a node read by type.
-                if (variable.attribute(QStringLiteral("TP_Mod_Regs")) == u"1"
-                    && (listType != 0 || attributeNumber(variable, QStringLiteral("Type"), -1) == 20))
+                if (variable.attribute(QStringLiteral("TP_Mod_Regs")) == u"1" &&
+                    (listType != 0 || attributeNumber(variable, QStringLiteral("Type"), -1) == 20))
                     size = 5;
                 total += size;
                 if (variable.attribute(QStringLiteral("Scale")) == u"1")

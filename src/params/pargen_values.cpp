@@ -241,13 +241,16 @@ Status applyTypedValue(ModelType type, ParGenValues &values, const QString &key,
         value = k->form == ValueForm::ListIndex ? QString::number(index) : k->listEntries.at(index);
         break;
     }
-    case ValueForm::Text:
-        // The privacy pass phrase's limit depends on the Hex box; its check judges the length.
-        if (k->maxLength > 0 && text.size() > k->maxLength && key != u"SNMP_VER3_PRIVACY")
-            return makeError(QStringLiteral("%1 takes at most %2 characters").arg(key).arg(k->maxLength));
+    case ValueForm::Text: {
+        // The privacy pass phrase field takes 30 characters in hex mode and 15 otherwise; the
+        // checks judge which rule applies, so only the wider limit is enforced here.
+        const int limit = key == u"SNMP_VER3_PRIVACY" ? 2 * k->maxLength : k->maxLength;
+        if (limit > 0 && text.size() > limit)
+            return makeError(QStringLiteral("%1 takes at most %2 characters").arg(key).arg(limit));
         if (k->lowerCase)
             value = text.toLower();
         break;
+    }
     }
 
     // The window's own refusals on type 10: the two settings exclude each other.
@@ -262,7 +265,8 @@ Status applyTypedValue(ModelType type, ParGenValues &values, const QString &key,
         if (value == u"1")
             values.setSnmpVersion(version);
         else if (values.snmpVersion() == version)
-            return makeError(QStringLiteral("%1 is the chosen version: choose another by setting its flag to 1").arg(key));
+            return makeError(
+                QStringLiteral("%1 is the chosen version: choose another by setting its flag to 1").arg(key));
         return Status::success();
     }
     values.setValue(key, value);

@@ -3,6 +3,7 @@
 #include "common/xml_file.h"
 #include "params/pargen_values.h"
 #include "shell/model_catalogue.h"
+#include "shell/notifier.h"
 #include "shell/session.h"
 #include "support/test_support.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,18 +36,32 @@ QString windowData(const QString &name)
     return test::dataDir() + QStringLiteral("/params/window/") + name;
 }
 
+// Records every box in the order the window showed it and answers questions as told.
+class ScriptedNotifier : public Notifier
+{
+public:
+    void error(QWidget *, const QString &text) override { messages.append(text); }
+    bool question(QWidget *, const QString &text) override
+    {
+        messages.append(text);
+        return answerYes;
+    }
+    bool warningQuestion(QWidget *parent, const QString &text) override { return question(parent, text); }
+
+    QStringList &messages;
+    bool answerYes = false;
+
+    explicit ScriptedNotifier(QStringList &list) : messages(list) {}
+};
+
 // One project of one model type, its window, and every message box the window showed.
 class WindowHarness
 {
 public:
-    explicit WindowHarness(ModelType type) : session(type, workspace.path())
+    explicit WindowHarness(ModelType type) : session(type, workspace.path()), notifier(messages)
     {
         session.openProjectFolder(workspace.makeProject(QStringLiteral("P")));
-        window = std::make_unique<TFParGen>(session);
-        window->setMessagePrompt([this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
-            messages << text;
-            return answer;
-        });
+        window = std::make_unique<TFParGen>(session, notifier);
     }
 
     QString parGenPath() const { return session.project().filePath(QStringLiteral("ParGen.xml")); }
@@ -97,9 +113,9 @@ public:
 
     test::TempWorkspace workspace;
     Session session;
-    std::unique_ptr<TFParGen> window;
     QStringList messages;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    ScriptedNotifier notifier;
+    std::unique_ptr<TFParGen> window;
 };
 
 QByteArray fileText(const QString &path)
@@ -400,12 +416,12 @@ TEST(ParGenWindow, CancelAsksOnlyAfterAChange)
     h.type(QStringLiteral("E_IP4"), QStringLiteral("9"));
     h.type(QStringLiteral("E_IP4"), QStringLiteral("3"));
     EXPECT_TRUE(h.window->isChanged());
-    h.answer = QMessageBox::No;
+    h.notifier.answerYes = false;
     h.clickCancel();
     EXPECT_EQ(h.messages, QStringList{h.session.text(187)});
     EXPECT_TRUE(h.window->isVisible());
     h.type(QStringLiteral("E_IP4"), QStringLiteral("77"));
-    h.answer = QMessageBox::Yes;
+    h.notifier.answerYes = true;
     QTest::keyClick(h.window.get(), Qt::Key_Escape);
     EXPECT_FALSE(h.window->isVisible());
     EXPECT_EQ(fileText(h.parGenPath()), before);
@@ -521,6 +537,37 @@ TEST(ParGenWindow, DotMovesToTheNextOctetField)
     EXPECT_FALSE(gat4->text().contains(u'.'));
 }
 
+TEST(ParGenWindow, TriggeredSdoAddressesSwallowTheDot)
+{
+    WindowHarness h(8);
+    h.open();
+    h.tick(QStringLiteral("CB_CANopen_Triggered_SDO"), true);
+    auto *input = h.find<QLineEdit>(QStringLiteral("E_CANopen_TSDO_Input"));
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("1.2"));
+    EXPECT_EQ(input->text(), QStringLiteral("12"));
+    EXPECT_TRUE(input->hasFocus());
+}
+
+// Rows the window hides keep their values and are saved with them.
+TEST(ParGenWindow, HiddenRowsKeepTheirValues)
+{
+    WindowHarness h(17);
+    h.installFile(QStringLiteral("all_models.xml"));
+    h.open();
+    h.choose(QStringLiteral("CB_Map_Type"), 0);
+    EXPECT_FALSE(h.find<QComboBox>(QStringLiteral("CB_Version"))->isVisible());
+    h.clickOk();
+    ASSERT_TRUE(h.messages.isEmpty()) << h.messages.join(u'|').toStdString();
+    Result<ParGenValues> saved = loadParGen(17, h.parGenPath());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->value(u"SNMP_MapType"), QStringLiteral("0"));
+    EXPECT_EQ(saved->value(u"SNMP_VER3_USER"), QStringLiteral("operator"));
+    EXPECT_EQ(saved->value(u"SNMP_VER3_PRIVACY"), QStringLiteral("0a1B2c3D"));
+    EXPECT_EQ(saved->value(u"SNMP_VER3_PRIVACY_HEX"), QStringLiteral("1"));
+}
+
 TEST(ParGenWindow, NamesOfStationAreLowerCase)
 {
     WindowHarness h(20);
@@ -592,23 +639,29 @@ TEST(ParGenWindow, LanguageChangeReappliesTexts)
     EXPECT_EQ(h.find<QToolButton>(QStringLiteral("Btn_GB_PROFINET_Collapse"))->toolTip(), QStringLiteral("Zuklappen"));
 }
 
-// The real message box: found while it is open and answered, so nothing blocks.
+// The window built without a notifier shows real boxes: found while open and answered, so
+// nothing blocks.
 TEST(ParGenWindow, RealMessageBoxCanBeAnswered)
 {
-    WindowHarness h(1);
-    h.window->setMessagePrompt({});
-    h.open();
-    h.type(QStringLiteral("E_IP1"), QStringLiteral("300"));
+    test::TempWorkspace workspace;
+    Session session(1, workspace.path());
+    session.openProjectFolder(workspace.makeProject(QStringLiteral("P")));
+    TFParGen window(session);
+    window.show();
+    auto *ip1 = window.findChild<QLineEdit *>(QStringLiteral("E_IP1"));
+    ASSERT_NE(ip1, nullptr);
+    ip1->selectAll();
+    QTest::keyClicks(ip1, QStringLiteral("300"));
     QString shown;
     QTimer::singleShot(0, [&shown] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->objectName() + u':' + box->text();
+            shown = box->text();
             box->button(QMessageBox::Ok)->click();
         }
     });
-    h.clickOk();
-    EXPECT_EQ(shown, QStringLiteral("ParGenMessage:") + h.session.text(152));
-    EXPECT_TRUE(h.window->isVisible());
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    EXPECT_EQ(shown, session.text(152));
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(ParGenWindow, RendersToPng)
@@ -623,6 +676,10 @@ TEST(ParGenWindow, RendersToPng)
         h.open();
         const QString path = folder + QStringLiteral("/type%1.png").arg(type);
         EXPECT_TRUE(h.window->grab().save(path));
+        if (type == 21) {
+            QTest::mouseClick(h.find<QToolButton>(QStringLiteral("Btn_GB_PROFINET_Collapse")), Qt::LeftButton);
+            EXPECT_TRUE(h.window->grab().save(folder + QStringLiteral("/type21_collapsed.png")));
+        }
     }
 }
 

@@ -20,21 +20,22 @@ TEST(ParGenDerived, MBusOutputSizeCountsEnabledNodesAndVariables)
     const MBusCase cases[] = {
         {"no file", nullptr, 1},
         {"no node", "", 1},
-        {"no enabled node", R"(<Nodo Enable_Node="0" Node_State="1" Ident_Num="1"><Variabile Enable="1" Dim="3"/></Nodo>)",
-         1},
+        {"no enabled node",
+         R"(<Nodo Enable_Node="0" Node_State="1" Ident_Num="1"><Variabile Enable="1" Dim="3"/></Nodo>)", 1},
         {"node state and ident", R"(<Nodo Enable_Node="1" Node_State="1" Ident_Num="1"/>)", 5},
         {"node without Enable_Node counts", R"(<Nodo Node_State="1"/>)", 1},
-        {"dimensions", R"(<Nodo Enable_Node="1"><Variabile Enable="1" Dim="0"/><Variabile Enable="1" Dim="1"/>)"
-                       R"(<Variabile Enable="1" Dim="2"/><Variabile Enable="1" Dim="3"/><Variabile Enable="1" Dim="4"/>)"
-                       R"(<Variabile Enable="1" Dim="5"/><Variabile Enable="1" Dim="6"/></Nodo>)",
+        {"dimensions",
+         R"(<Nodo Enable_Node="1"><Variabile Enable="1" Dim="0"/><Variabile Enable="1" Dim="1"/>)"
+         R"(<Variabile Enable="1" Dim="2"/><Variabile Enable="1" Dim="3"/><Variabile Enable="1" Dim="4"/>)"
+         R"(<Variabile Enable="1" Dim="5"/><Variabile Enable="1" Dim="6"/></Nodo>)",
          1 + 2 + 4 + 8 + 3 + 6 + 4},
-        {"variable length", R"(<Nodo><Variabile Enable="1" Dim="7" Length="11"/><Variabile Enable="1" Dim="7"/></Nodo>)",
-         11},
-        {"disabled variables skipped", R"(<Nodo><Variabile Enable="0" Dim="3"/><Variabile Enable="yes" Dim="3"/></Nodo>)",
-         1},
+        {"variable length",
+         R"(<Nodo><Variabile Enable="1" Dim="7" Length="11"/><Variabile Enable="1" Dim="7"/></Nodo>)", 11},
+        {"disabled variables skipped",
+         R"(<Nodo><Variabile Enable="0" Dim="3"/><Variabile Enable="yes" Dim="3"/></Nodo>)", 1},
         {"scale byte", R"(<Nodo><Variabile Enable="1" Dim="1" Scale="1"/></Nodo>)", 3},
-        {"time point of a list node", R"(<Nodo Var_List_Type="1"><Variabile Enable="1" Dim="5" TP_Mod_Regs="1"/></Nodo>)",
-         5},
+        {"time point of a list node",
+         R"(<Nodo Var_List_Type="1"><Variabile Enable="1" Dim="5" TP_Mod_Regs="1"/></Nodo>)", 5},
         {"time point of type 20 by type",
          R"(<Nodo Var_List_Type="0"><Variabile Enable="1" Dim="5" Type="20" TP_Mod_Regs="1" Scale="1"/></Nodo>)", 6},
         {"time point of another type by type",
@@ -46,8 +47,7 @@ TEST(ParGenDerived, MBusOutputSizeCountsEnabledNodesAndVariables)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("M_Bus.xml"));
         if (c.nodes) {
-            test::writeAll(path, QByteArray("<M-Bus_Network>") + c.nodes
-                                     + "</M-Bus_Network><!--SW_VERSION = 1.305-->");
+            test::writeAll(path, QByteArray("<M-Bus_Network>") + c.nodes + "</M-Bus_Network><!--SW_VERSION = 1.305-->");
         }
         const auto size = computeMBusOutputSize(path);
         ASSERT_TRUE(size.ok());

@@ -1,6 +1,8 @@
 #include "common/xml_file.h"
+#include "lang/text_table.h"
 #include "params/pargen_reader.h"
 #include "params/pargen_values.h"
+#include "support/printers.h"
 #include "support/test_support.h"
 
 #include <QDomComment>
@@ -88,11 +90,6 @@ QByteArray fileFromLines(const QStringList &lines, const QString &version)
     return xml.toUtf8();
 }
 
-QByteArray trimmedFile(const QString &path)
-{
-    return test::readAll(path).trimmed();
-}
-
 // Keys whose value never comes from the file (they would not survive a round trip).
 bool isFixed(ModelType type, const QString &key)
 {
@@ -173,7 +170,7 @@ TEST(ParGenFile, WrittenBytesFollowTheLayout)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     ASSERT_TRUE(saveParGen(2, path, newProjectParGen(2)).ok());
-    EXPECT_EQ(trimmedFile(path), test::readAll(test::dataDir() + QStringLiteral("/params/type_2_new.xml")).trimmed());
+    EXPECT_EQ(test::readAll(path), test::readAll(test::dataDir() + QStringLiteral("/params/type_2_new.xml")));
 }
 
 TEST(ParGenFile, FileWithEveryKeyChangedRoundTripsUnchanged)
@@ -190,7 +187,7 @@ TEST(ParGenFile, FileWithEveryKeyChangedRoundTripsUnchanged)
         ASSERT_TRUE(loaded.ok()) << loaded.error().message.toStdString();
         EXPECT_NE(loaded.value(), newProjectParGen(type));
         ASSERT_TRUE(saveParGen(type, path, loaded.value()).ok());
-        EXPECT_EQ(trimmedFile(path).toStdString(), original.toStdString());
+        EXPECT_EQ(test::readAll(path), original);
     }
 }
 
@@ -224,8 +221,8 @@ struct LoadCase
 TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
 {
     const LoadCase cases[] = {
-        {"later version flag wins", 18, "<Par_Gen><SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>1</SNMP_VERSION3></Par_Gen>",
-         "SNMP_VERSION3", "1"},
+        {"later version flag wins", 18,
+         "<Par_Gen><SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>1</SNMP_VERSION3></Par_Gen>", "SNMP_VERSION3", "1"},
         {"earlier version flag cleared", 18,
          "<Par_Gen><SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>1</SNMP_VERSION3></Par_Gen>", "SNMP_VERSION1", "0"},
         {"no version flag: version 3", 19, "<Par_Gen><SNMP_VERSION1>0</SNMP_VERSION1></Par_Gen>", "SNMP_VERSION3", "1"},
@@ -239,13 +236,16 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"DMX_TYPE text IN reads as OUT", 22, "<Par_Gen><DMX_TYPE>IN</DMX_TYPE></Par_Gen>", "DMX_TYPE", "1"},
         {"DMX_TYPE absent reads as OUT", 29, "<Par_Gen/>", "DMX_TYPE", "1"},
         {"DMX channels from the input size when OUT", 22,
-         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>7</PROFINET_NB_OUT><DMX_TYPE>1</DMX_TYPE></Par_Gen>",
+         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>7</PROFINET_NB_OUT><DMX_TYPE>1</DMX_TYPE></"
+         "Par_Gen>",
          "DMX_Channel_Number", "100"},
         {"DMX channels from the output size when IN", 22,
-         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></Par_Gen>",
+         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></"
+         "Par_Gen>",
          "DMX_Channel_Number", "77"},
         {"DMX sizes follow the channels", 22,
-         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></Par_Gen>",
+         "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>77</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></"
+         "Par_Gen>",
          "PROFINET_NB_IN", "1"},
         {"DMX channels absent", 22, "<Par_Gen><DMX_TYPE>0</DMX_TYPE></Par_Gen>", "DMX_Channel_Number", "512"},
         {"DMX channels out of range load as they are", 22, "<Par_Gen><PROFINET_NB_IN>600</PROFINET_NB_IN></Par_Gen>",
@@ -253,7 +253,8 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"fixed PROFINET port", 1, "<Par_Gen><PROFINET_PORT>2000</PROFINET_PORT></Par_Gen>", "PROFINET_PORT", "34964"},
         {"tunnelling port from the file", 0, "<Par_Gen><PROFINET_PORT>34963</PROFINET_PORT></Par_Gen>", "PROFINET_PORT",
          "34963"},
-        {"hidden agent port kept", 18, "<Par_Gen><PROFINET_PORT>1234</PROFINET_PORT></Par_Gen>", "PROFINET_PORT", "1234"},
+        {"hidden agent port kept", 18, "<Par_Gen><PROFINET_PORT>1234</PROFINET_PORT></Par_Gen>", "PROFINET_PORT",
+         "1234"},
         {"agent port absent", 18, "<Par_Gen/>", "PROFINET_PORT", "34964"},
         {"tunnelling port absent", 24, "<Par_Gen/>", "PROFINET_PORT", "2000"},
         {"EtherNet/IP port fixed", 13, "<Par_Gen><EtherNetIP_PORT>1</EtherNetIP_PORT></Par_Gen>", "EtherNetIP_PORT",
@@ -270,8 +271,8 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"TCP input registers absent on 12", 12, "<Par_Gen/>", "Modbus_TCP_Slave_READ_INPUT_REG", "0"},
         {"EtherNet/IP address absent", 13, "<Par_Gen/>", "EtherNetIP_IP4", "5"},
         {"EtherNet/IP address new", 13, nullptr, "EtherNetIP_IP4", "10"},
-        {"type 21 output size fixed", 21, "<Par_Gen><PROFINET_NB_OUT>500</PROFINET_NB_OUT></Par_Gen>", "PROFINET_NB_OUT",
-         "1024"},
+        {"type 21 output size fixed", 21, "<Par_Gen><PROFINET_NB_OUT>500</PROFINET_NB_OUT></Par_Gen>",
+         "PROFINET_NB_OUT", "1024"},
         {"type 21 auto calculation fixed", 21,
          "<Par_Gen><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE></Par_Gen>", "PROFINET_AUTO_CALC_BYTE", "0"},
         {"list index outside the list", 0, "<Par_Gen><CAN_BAUDRATE>12</CAN_BAUDRATE></Par_Gen>", "CAN_BAUDRATE", "-1"},
@@ -280,15 +281,17 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
         {"strict list not a number", 10, "<Par_Gen><Meter_Par>2x</Meter_Par></Par_Gen>", "Meter_Par", "2"},
         {"strict aux dimension", 21, "<Par_Gen><SNMP_AUX_INT_DIM>two</SNMP_AUX_INT_DIM></Par_Gen>", "SNMP_AUX_INT_DIM",
          "0"},
-        {"aux dimension kept on 15", 15, "<Par_Gen><SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM></Par_Gen>", "SNMP_AUX_INT_DIM",
-         "2"},
+        {"aux dimension kept on 15", 15, "<Par_Gen><SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM></Par_Gen>",
+         "SNMP_AUX_INT_DIM", "2"},
         {"integer not a number", 1, "<Par_Gen><DNETM_ID_DEV>abc</DNETM_ID_DEV></Par_Gen>", "DNETM_ID_DEV", "0"},
         {"empty integer", 1, "<Par_Gen><PROFINET_IP1/></Par_Gen>", "PROFINET_IP1", "192"},
         {"hexadecimal integer", 1, "<Par_Gen><DNETM_ID_DEV>0x10</DNETM_ID_DEV></Par_Gen>", "DNETM_ID_DEV", "16"},
-        {"out of range loads as it is", 1, "<Par_Gen><PROFINET_IP1>256</PROFINET_IP1></Par_Gen>", "PROFINET_IP1", "256"},
-        {"negative loads as it is", 9, "<Par_Gen><PROFINET_NB_IN>-5</PROFINET_NB_IN></Par_Gen>", "PROFINET_NB_IN", "-5"},
-        {"flag other than 1 is off", 1,
-         "<Par_Gen><PROFINET_EN_GAT>true</PROFINET_EN_GAT></Par_Gen>", "PROFINET_EN_GAT", "0"},
+        {"out of range loads as it is", 1, "<Par_Gen><PROFINET_IP1>256</PROFINET_IP1></Par_Gen>", "PROFINET_IP1",
+         "256"},
+        {"negative loads as it is", 9, "<Par_Gen><PROFINET_NB_IN>-5</PROFINET_NB_IN></Par_Gen>", "PROFINET_NB_IN",
+         "-5"},
+        {"flag other than 1 is off", 1, "<Par_Gen><PROFINET_EN_GAT>true</PROFINET_EN_GAT></Par_Gen>", "PROFINET_EN_GAT",
+         "0"},
         {"flag exactly 1", 1, "<Par_Gen><PROFINET_EN_GAT>1</PROFINET_EN_GAT></Par_Gen>", "PROFINET_EN_GAT", "1"},
         {"station name lowered", 1, "<Par_Gen><PROFINET_NAME_STA>Line-A</PROFINET_NAME_STA></Par_Gen>",
          "PROFINET_NAME_STA", "line-a"},
@@ -337,8 +340,9 @@ TEST(ParGenFile, SaveNormalisesVersionFlagsAndStationNames)
     EXPECT_EQ(childText(root, QStringLiteral("SNMP_VERSION3")), u"0");
     EXPECT_EQ(childText(root, QStringLiteral("SNMP_Name_of_Station")), u"agent");
     // The window-only channel count is never written.
-    EXPECT_TRUE(childElement(documentRoot(parGenDocument(22, newProjectParGen(22))), QStringLiteral("DMX_Channel_Number"))
-                    .isNull());
+    EXPECT_TRUE(
+        childElement(documentRoot(parGenDocument(22, newProjectParGen(22))), QStringLiteral("DMX_Channel_Number"))
+            .isNull());
 }
 
 TEST(ParGenFile, ReaderOfSingleKeysUsesTheCallersDefault)
@@ -354,6 +358,75 @@ TEST(ParGenFile, ReaderOfSingleKeysUsesTheCallersDefault)
     EXPECT_EQ(reader->integer(QStringLiteral("PROFINET_NB_IN"), 42), 12);
     EXPECT_EQ(reader->integer(QStringLiteral("SNMP_MapType"), 3), 3);
     EXPECT_EQ(reader->text(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("d")), u"d");
+}
+
+} // namespace
+} // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+TEST(ParGenTyped, EntriesAreTakenAsTheWindowTakesThem)
+{
+    struct Case
+    {
+        const char *name;
+        ModelType type;
+        QStringList typed; // KEY=VALUE applied in order
+        bool accepted;     // the last entry
+        const char *key;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"list by index", 0, {QStringLiteral("CAN_BAUDRATE=3")}, true, "CAN_BAUDRATE", "3"},
+        {"list by entry text", 0, {QStringLiteral("CAN_BAUDRATE=62.5k")}, true, "CAN_BAUDRATE", "3"},
+        {"list index beyond the list", 0, {QStringLiteral("CAN_BAUDRATE=10")}, false, "CAN_BAUDRATE", "9"},
+        {"choice by index",
+         30,
+         {QStringLiteral("SNMP_VER3_AUTHORITY_MODE=1")},
+         true,
+         "SNMP_VER3_AUTHORITY_MODE",
+         "SHA"},
+        {"integer as typed", 1, {QStringLiteral("DNETM_ID_DEV= 0x3f")}, true, "DNETM_ID_DEV", " 0x3f"},
+        {"text as typed", 16, {QStringLiteral("SNMP_Contact= a b ")}, true, "SNMP_Contact", " a b "},
+        {"contact limit", 16, {QStringLiteral("SNMP_Contact=12345678901234567")}, false, "SNMP_Contact", ""},
+        {"privacy up to 30",
+         30,
+         {QStringLiteral("SNMP_VER3_PRIVACY=") + QString(30, QLatin1Char('a'))},
+         true,
+         "SNMP_VER3_PRIVACY",
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"privacy beyond 30",
+         30,
+         {QStringLiteral("SNMP_VER3_PRIVACY=") + QString(31, QLatin1Char('a'))},
+         false,
+         "SNMP_VER3_PRIVACY",
+         ""},
+        {"version 2 chosen", 19, {QStringLiteral("SNMP_VERSION2=1")}, true, "SNMP_VERSION3", "0"},
+        {"then version 1",
+         19,
+         {QStringLiteral("SNMP_VERSION2=1"), QStringLiteral("SNMP_VERSION1=1")},
+         true,
+         "SNMP_VERSION2",
+         "0"},
+        {"clearing another version", 19, {QStringLiteral("SNMP_VERSION1=0")}, true, "SNMP_VERSION3", "1"},
+        {"clearing the chosen version", 19, {QStringLiteral("SNMP_VERSION3=0")}, false, "SNMP_VERSION3", "1"},
+        {"fixed map type kept", 30, {QStringLiteral("SNMP_MapType=1")}, true, "SNMP_MapType", "1"},
+        {"fixed map type refused", 30, {QStringLiteral("SNMP_MapType=0")}, false, "SNMP_MapType", "1"},
+        {"DMX direction by text", 29, {QStringLiteral("DMX_TYPE=in")}, true, "DMX_TYPE", "0"},
+    };
+    const TextTable texts;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ParGenValues values = newProjectParGen(c.type);
+        bool accepted = true;
+        for (const QString &entry : c.typed) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            accepted = applyTypedValue(c.type, values, entry.left(eq), entry.mid(eq + 1), texts).ok();
+        }
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(values.value(QString::fromLatin1(c.key)), QString::fromLatin1(c.expected));
+    }
 }
 
 } // namespace
