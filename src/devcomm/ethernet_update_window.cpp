@@ -2,12 +2,14 @@
 
 #include "common/dotted_address.h"
 #include "devcomm/updater_process.h"
+#include "shell/notifier.h"
 #include "shell/session.h"
+#include "shell/style.h"
+#include "shell/title_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,25 +43,15 @@ enum TextEntry {
     TextDeviceNotInNetwork = 85,
 };
 
-const char *const kStyle = R"(
-QDialog#FBootTCP { background: #fbf8ee; }
-QDialog#FBootTCP QLabel { color: #5f5f5f; }
-QFrame#P_Title { background: #f2ecd9; border: none; border-bottom: 1px solid #ddd3b8; }
-QLabel#L_SW_Code { color: #8c8c8c; font-size: 22pt; font-weight: bold; }
-QLabel#L_Title { color: #8c8c8c; font-size: 10pt; }
-QLabel#L_Options { font-weight: bold; }
-QLabel#L_Ping_Result { font-weight: bold; }
-QLineEdit { background: white; }
-)";
-
-const char *const kFoundStyle = "QLabel#L_Ping_Result { color: #1f8a2e; }";
-const char *const kFailedStyle = "QLabel#L_Ping_Result { color: #c62828; }";
+const char *const kFoundStyle = "color: #1F8A2E; font-weight: bold;";
+const char *const kFailedStyle = "color: #C62828; font-weight: bold;";
 
 QPushButton *makeButton(const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    button->setMinimumSize(90, 28);
     return button;
 }
 
@@ -80,11 +72,20 @@ QCheckBox *makeCheckBox(const char *name, QWidget *parent)
 
 } // namespace
 
-TFBootTCP::TFBootTCP(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+TFBootTCP::TFBootTCP(Session &session, QWidget *parent) : TFBootTCP(session, *new Notifier, parent)
 {
-    setObjectName(QStringLiteral("FBootTCP"));
+    m_ownNotifier.reset(&m_notifier);
+}
+
+TFBootTCP::~TFBootTCP() = default;
+
+TFBootTCP::TFBootTCP(Session &session, Notifier &notifier, QWidget *parent)
+    : QDialog(parent), m_session(session), m_notifier(notifier),
+      m_title(new TitlePanel(session.model().configuratorCode, QStringLiteral("L_Title"), this))
+{
+    setObjectName(QStringLiteral("TFBootTCP"));
     setModal(true);
-    setStyleSheet(QString::fromLatin1(kStyle));
+    style::applyWindowStyle(this);
 
     m_pages = new QStackedWidget(this);
     m_addressPage = buildAddressPage();
@@ -93,11 +94,12 @@ TFBootTCP::TFBootTCP(Session &session, QWidget *parent) : QDialog(parent), m_ses
     m_pages->addWidget(m_optionsPage);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(16, 10, 16, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildTitlePanel());
+    layout->addWidget(m_title);
     layout->addWidget(m_pages, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pages->setMinimumWidth(340);
 
     connect(m_ping, &QPushButton::clicked, this, [this] { Btn_PingClick(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -105,21 +107,6 @@ TFBootTCP::TFBootTCP(Session &session, QWidget *parent) : QDialog(parent), m_ses
     connect(m_update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
 
     Set_Lang();
-}
-
-QWidget *TFBootTCP::buildTitlePanel()
-{
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("P_Title"));
-    auto *code = makeLabel("L_SW_Code", panel);
-    code->setText(m_session.model().configuratorCode);
-    m_title = makeLabel("L_Title", panel);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(2);
-    layout->addWidget(code);
-    layout->addWidget(m_title);
-    return panel;
 }
 
 QWidget *TFBootTCP::buildAddressPage()
@@ -160,7 +147,7 @@ QWidget *TFBootTCP::buildAddressPage()
     buttons->addWidget(m_next);
 
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setContentsMargins(0, 14, 0, 14);
     layout->setSpacing(8);
     layout->addWidget(m_prompt);
     layout->addLayout(fields);
@@ -177,6 +164,7 @@ QWidget *TFBootTCP::buildOptionsPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("P_Options"));
     m_optionsTitle = makeLabel("L_Options", page);
+    style::makeBoldLabel(m_optionsTitle);
     // All set when the window is created; afterwards they keep the user's choices.
     m_firmware = makeCheckBox("CB_Firmware", page);
     m_readFirmware = makeCheckBox("CB_Read_Firm", page);
@@ -196,7 +184,7 @@ QWidget *TFBootTCP::buildOptionsPage()
     buttons->addWidget(m_update);
 
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setContentsMargins(0, 14, 0, 14);
     layout->setSpacing(6);
     layout->addWidget(m_optionsTitle);
     layout->addWidget(m_firmware);
@@ -212,7 +200,7 @@ QWidget *TFBootTCP::buildOptionsPage()
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(m_session.text(TextTitle));
-    m_title->setText(m_session.text(TextTitle));
+    m_title->setSubTitle(m_session.text(TextTitle));
     m_prompt->setText(m_session.text(TextPrompt) + m_session.model().deviceCode);
     m_checkLabel->setText(m_session.text(TextCheckConnection));
     m_ping->setText(m_session.text(TextPing));
@@ -225,11 +213,6 @@ void TFBootTCP::Set_Lang()
     m_readConfiguration->setText(m_session.text(TextReadProject));
     m_update->setText(m_session.text(TextExecute));
     m_result->setText(m_resultEntry ? m_session.text(m_resultEntry) : QString());
-}
-
-void TFBootTCP::setMessageHandler(MessageHandler handler)
-{
-    m_messageHandler = std::move(handler);
 }
 
 QString TFBootTCP::address() const
@@ -330,7 +313,7 @@ void TFBootTCP::Btn_PingClick()
 void TFBootTCP::Btn_NextClick()
 {
     if (m_pingResult != PingResult::Found) {
-        message(QMessageBox::Critical, m_session.text(TextDeviceNotInNetwork));
+        m_notifier.error(this, m_session.text(TextDeviceNotInNetwork));
         return;
     }
     m_session.settings().ipAddress = address();
@@ -341,11 +324,11 @@ void TFBootTCP::Btn_UpdateClick()
 {
     const auto job = update_job::build(UpdateJobInput::fromSession(m_session, address(), options()));
     if (!job) {
-        message(QMessageBox::Critical, job.error().message);
+        m_notifier.error(this, job.error().message);
         return;
     }
     if (const Status written = update_job::writeJobFile(job.value()); !written) {
-        message(QMessageBox::Critical, written.error().message);
+        m_notifier.error(this, written.error().message);
         return;
     }
 
@@ -367,21 +350,11 @@ void TFBootTCP::Btn_UpdateClick()
     progress.close();
 
     if (!outcome) {
-        message(QMessageBox::Critical, outcome.error().message);
+        m_notifier.error(this, outcome.error().message);
         return;
     }
     if (const QString failure = describeOutcome(job->program, outcome.value()); !failure.isEmpty())
-        message(QMessageBox::Warning, failure);
-}
-
-void TFBootTCP::message(QMessageBox::Icon icon, const QString &text)
-{
-    if (m_messageHandler) {
-        m_messageHandler(icon, text);
-        return;
-    }
-    QMessageBox box(icon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+        m_notifier.error(this, failure);
 }
 
 } // namespace tessaro

@@ -5,10 +5,9 @@
 #include "lang/language_aware.h"
 
 #include <QDialog>
-#include <QMessageBox>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +17,9 @@ class QStackedWidget;
 
 namespace tessaro {
 
+class Notifier;
 class Session;
+class TitlePanel;
 
 // The Ethernet update window: page 1 asks for the device address and pings it, page 2 offers
 // what to update and runs the job through the external updater. Created once and shown
@@ -29,13 +30,13 @@ class TFBootTCP : public QDialog, public LanguageAware
     Q_OBJECT
 
 public:
+    // Message boxes go through the notifier, as in every window.
+    TFBootTCP(Session &session, Notifier &notifier, QWidget *parent = nullptr);
+    // With plain message boxes of its own.
     explicit TFBootTCP(Session &session, QWidget *parent = nullptr);
+    ~TFBootTCP() override;
 
     void Set_Lang() override;
-
-    // Where the window's message boxes go; by default a modal box. Tests record them.
-    using MessageHandler = std::function<void(QMessageBox::Icon, const QString &)>;
-    void setMessageHandler(MessageHandler handler);
 
     // The four fields joined with ".", as typed.
     QString address() const;
@@ -52,14 +53,13 @@ private:
     void Btn_NextClick();
     void Btn_UpdateClick();
 
-    QWidget *buildTitlePanel();
     QWidget *buildAddressPage();
     QWidget *buildOptionsPage();
     void showPingResult(int entry, bool found);
-    void message(QMessageBox::Icon icon, const QString &text);
 
     Session &m_session;
-    MessageHandler m_messageHandler;
+    std::unique_ptr<Notifier> m_ownNotifier;
+    Notifier &m_notifier;
     PingResult m_pingResult = PingResult::NotFound;
     int m_resultEntry = 0; // text entry shown in the result label, 0 for none
     bool m_pinging = false;
@@ -68,7 +68,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_addressPage = nullptr;
     QWidget *m_optionsPage = nullptr;
-    QLabel *m_title = nullptr;
+    TitlePanel *m_title = nullptr;
     QLabel *m_prompt = nullptr;
     std::array<QLineEdit *, 4> m_fields{};
     QLabel *m_checkLabel = nullptr;

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "common/xml_file.h"
+#include "devcomm/icmp_available.h"
 #include "fake_updater_support.h"
 #include "support/test_support.h"
 
@@ -145,6 +146,7 @@ TEST_F(DevcommCli, MalformedParGenStopsTheJob)
 
 TEST_F(DevcommCli, Ping)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     CliRun r = run(QStringLiteral("1"), words({"ping", "127.0.0.1"}));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, QStringLiteral("Device Found!\n"));

@@ -1,6 +1,8 @@
 #include "devcomm/ethernet_update_window.h"
+#include "devcomm/icmp_available.h"
 #include "fake_updater_support.h"
 #include "shell/session.h"
+#include "shell/ui_test_support.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -21,12 +23,6 @@ using namespace tessaro;
 
 namespace {
 
-struct Message
-{
-    QMessageBox::Icon icon;
-    QString text;
-};
-
 class UpdateWindowTest : public ::testing::Test
 {
 protected:
@@ -35,10 +31,7 @@ protected:
         session = std::make_unique<Session>(type, workspace.path());
         session->start();
         session->createProject(QStringLiteral("Line2"));
-        window = std::make_unique<TFBootTCP>(*session);
-        window->setMessageHandler([this](QMessageBox::Icon icon, const QString &text) {
-            messages.push_back({icon, text});
-        });
+        window = std::make_unique<TFBootTCP>(*session, notifier);
     }
     template <typename T>
     T *find(const char *name) const
@@ -62,17 +55,13 @@ protected:
         click("Btn_Next");
         ASSERT_TRUE(onOptionsPage());
     }
-    void savePng(const QString &name) const
-    {
-        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name)));
-    }
+    void savePng(const QString &name) const { test::savePng(window.get(), name); }
 
     test::TempWorkspace workspace;
     std::unique_ptr<Session> session;
+    test::RecordingNotifier notifier;
+    QStringList &messages = notifier.errors;
     std::unique_ptr<TFBootTCP> window;
-    std::vector<Message> messages;
 };
 
 } // namespace
@@ -125,9 +114,8 @@ TEST_F(UpdateWindowTest, NextNeedsAFoundDevice)
     open(1);
     window->show();
     click("Btn_Next");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Device not found in network"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Device not found in network"));
     EXPECT_FALSE(onOptionsPage());
     EXPECT_EQ(session->settings().ipAddress, QStringLiteral("192.168.2.205"));
 
@@ -139,12 +127,13 @@ TEST_F(UpdateWindowTest, NextNeedsAFoundDevice)
     EXPECT_EQ(result->palette().color(QPalette::WindowText), QColor(0xc6, 0x28, 0x28));
     EXPECT_EQ(window->pingResult(), PingResult::NotFound);
     click("Btn_Next");
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.size(), 2);
     EXPECT_FALSE(onOptionsPage());
 }
 
 TEST_F(UpdateWindowTest, FoundDeviceLeadsToTheOptionsAndStoresTheAddress)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(1);
     window->show();
     setAddress({QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")});
@@ -152,19 +141,20 @@ TEST_F(UpdateWindowTest, FoundDeviceLeadsToTheOptionsAndStoresTheAddress)
     auto *result = find<QLabel>("L_Ping_Result");
     EXPECT_EQ(result->text(), QStringLiteral("Device Found!"));
     EXPECT_EQ(result->palette().color(QPalette::WindowText), QColor(0x1f, 0x8a, 0x2e));
-    savePng(QStringLiteral("update_window_address.png"));
+    savePng(QStringLiteral("update_window_address"));
     click("Btn_Next");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(onOptionsPage());
     EXPECT_FALSE(find<QWidget>("P_Address")->isVisible());
     EXPECT_EQ(session->settings().ipAddress, QStringLiteral("127.0.0.1"));
     for (const char *name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"})
         EXPECT_TRUE(find<QCheckBox>(name)->isChecked()) << name;
-    savePng(QStringLiteral("update_window_options.png"));
+    savePng(QStringLiteral("update_window_options"));
 }
 
 TEST_F(UpdateWindowTest, EveryShowingStartsOverButTheOptionsStay)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(6);
     window->show();
     reachOptionsPage();
@@ -174,7 +164,7 @@ TEST_F(UpdateWindowTest, EveryShowingStartsOverButTheOptionsStay)
     EXPECT_FALSE(onOptionsPage());
     EXPECT_TRUE(find<QLabel>("L_Ping_Result")->text().isEmpty());
     click("Btn_Next");
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.size(), 1);
     reachOptionsPage();
     EXPECT_FALSE(find<QCheckBox>("CB_Read_Conf")->isChecked());
     EXPECT_EQ(window->options().readConfiguration, false);
@@ -183,13 +173,14 @@ TEST_F(UpdateWindowTest, EveryShowingStartsOverButTheOptionsStay)
 
 TEST_F(UpdateWindowTest, ExecuteRunsTheCommandLineUpdater)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(1);
     test::installFakeUpdater(workspace.path(), QStringLiteral("TCP_K01_Update.exe"));
     window->show();
     reachOptionsPage();
     find<QCheckBox>("CB_Read_Firm")->setChecked(false);
     click("Btn_Update");
-    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).toStdString();
     const test::UpdaterRecord record = test::readUpdaterRecord(workspace.path());
     ASSERT_TRUE(record.present);
     EXPECT_EQ(record.arguments.mid(0, 6),
@@ -202,6 +193,7 @@ TEST_F(UpdateWindowTest, ExecuteRunsTheCommandLineUpdater)
 
 TEST_F(UpdateWindowTest, ExecuteWritesTheJobFileAndReportsAFailingUpdater)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(9);
     test::installFakeUpdater(workspace.path(), QStringLiteral("Ethernet_Update.exe"), "exit 5");
     window->show();
@@ -212,35 +204,35 @@ TEST_F(UpdateWindowTest, ExecuteWritesTheJobFileAndReportsAFailingUpdater)
     EXPECT_EQ(test::readAll(test::jobSeenByUpdater(workspace.path())), test::readAll(jobFile));
     EXPECT_TRUE(test::readAll(jobFile).contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
     EXPECT_TRUE(test::readAll(jobFile).contains("<Ope_GoToApp_After>1</Ope_GoToApp_After></Operation></Operations>"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("exit code 5"))) << messages[0].text.toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("exit code 5"))) << messages[0].toStdString();
 }
 
 TEST_F(UpdateWindowTest, ExecuteReportsWhatStopsTheJob)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(18);
     window->show();
     reachOptionsPage();
     // No updater in the program folder: its path and the reason.
     click("Btn_Update");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(messages[0].text.contains(QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.exe"))))
-        << messages[0].text.toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.exe"))))
+        << messages[0].toStdString();
 
     // A broken ParGen.xml: the reader's error, and no job file.
     const QString jobFile = QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.xml"));
     QFile::remove(jobFile);
     test::writeAll(session->project().filePath(QStringLiteral("ParGen.xml")), "<ParGen><SNMP_MapType>0</ParGen>");
     click("Btn_Update");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages[1].text.contains(QStringLiteral("ParGen.xml"))) << messages[1].text.toStdString();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("ParGen.xml"))) << messages[1].toStdString();
     EXPECT_FALSE(QFile::exists(jobFile));
 }
 
 TEST_F(UpdateWindowTest, WaitingForTheUpdaterShowsThatTheWindowIsBusy)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     open(31);
     test::installFakeUpdater(workspace.path(), QStringLiteral("Ethernet_Update.exe"), "sleep 600");
     window->show();
@@ -253,11 +245,10 @@ TEST_F(UpdateWindowTest, WaitingForTheUpdaterShowsThatTheWindowIsBusy)
         seen = progress->isVisible();
         EXPECT_TRUE(progress->isModal());
         EXPECT_EQ(progress->maximum(), 0);
-        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-        EXPECT_TRUE(progress->grab().save(QDir(folder).filePath(QStringLiteral("update_window_waiting.png"))));
+        test::savePng(progress, QStringLiteral("update_window_waiting"));
     });
     click("Btn_Update");
     EXPECT_TRUE(seen);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(QFile::exists(QDir(workspace.path()).filePath(QStringLiteral("updater_done.txt"))));
 }

@@ -1,3 +1,4 @@
+#include "devcomm/icmp_available.h"
 #include "devcomm/icmp_echo.h"
 
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@ using namespace tessaro;
 
 TEST(IcmpPing, LoopbackIsFound)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     int idleCalls = 0;
     QElapsedTimer clock;
     clock.start();
@@ -29,6 +31,7 @@ TEST(IcmpPing, AddressThatDoesNotParseIsAnError)
 
 TEST(IcmpPing, GivingUpCountsAsNotFound)
 {
+    TESSARO_SKIP_WITHOUT_ICMP();
     // The window gives up when it is closed during a ping.
     EXPECT_EQ(pingDevice(
                   QStringLiteral("127.0.0.1"), [] { return false; },
