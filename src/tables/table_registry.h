@@ -12,6 +12,11 @@ class Session;
 
 namespace tessaro::tables {
 
+// How a table joins: its module defines a function returning its TableSchema (columns, row
+// count, key column, checks, texts), one line in schemaRegistrations() of table_registry.cpp
+// names the models that have it, and its window is a TableWindow over that schema. The
+// command line's "table check" then covers it without further code.
+
 // A table of a model as the command line checks it on its stored file: the first failure as
 // the window would show it, or nullopt when the file passes (a missing file is an empty table).
 struct StoredTable
