@@ -376,6 +376,19 @@ TEST(ParGenWindow, RefusedOkKeepsFileAndEntries)
     EXPECT_EQ(saved->value(u"PROFINET_PORT"), QStringLiteral("34964"));
 }
 
+// A list index outside its list selects nothing and is saved as "-1" unless the user picks.
+TEST(ParGenWindow, ListIndexOutsideItsListSelectsNothing)
+{
+    WindowHarness h(1);
+    test::writeAll(h.parGenPath(), "<Par_Gen><DNETM_BAUDRATE>7</DNETM_BAUDRATE></Par_Gen>");
+    h.open();
+    EXPECT_EQ(h.find<QComboBox>(QStringLiteral("CB_DNETM_Baudrate"))->currentIndex(), -1);
+    h.clickOk();
+    Result<ParGenValues> saved = loadParGen(1, h.parGenPath());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->value(u"DNETM_BAUDRATE"), QStringLiteral("-1"));
+}
+
 TEST(ParGenWindow, MalformedFileIsReportedAndReplacedOnlyOnOk)
 {
     WindowHarness h(1);
