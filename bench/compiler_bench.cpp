@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,12 @@ struct BenchProject
         project.open(QDir(dir.path()).filePath(QStringLiteral("PROJECTS")), QStringLiteral("bench"));
         project.setFiles(type);
         QFile::copy(QStringLiteral(TESSARO_COMPILER_FIXTURE), project.filePath(QStringLiteral("ParGen.xml")));
+        if (type == 1) {
+            // The DeviceNet master also reads its two table files from beside the fixture.
+            const QDir fixtures = QFileInfo(QStringLiteral(TESSARO_COMPILER_FIXTURE)).dir();
+            for (const QString name : {QStringLiteral("DNETM_Net.xml"), QStringLiteral("DNETM_DefOff.xml")})
+                QFile::copy(fixtures.filePath(QStringLiteral("devicenet/") + name), project.filePath(name));
+        }
     }
 };
 
@@ -70,5 +77,25 @@ void BM_AtomicBankWrite(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_AtomicBankWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CompileAndWrite)->Arg(2)->Arg(5)->Arg(9)->Arg(12)->Arg(13)->Arg(23)->Arg(26)->Arg(31)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CompileOnly)->Arg(2)->Arg(5)->Arg(9)->Arg(12)->Arg(13)->Arg(23)->Arg(26)->Arg(31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompileAndWrite)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(9)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(23)
+    ->Arg(26)
+    ->Arg(31)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompileOnly)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(9)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(23)
+    ->Arg(26)
+    ->Arg(31)
+    ->Unit(benchmark::kMicrosecond);

@@ -28,7 +28,8 @@ int reportError(CliContext &context, const Error &error)
 
 int runCompile(CliContext &context, QStringList args)
 {
-    const bool projectNamed = args.contains(QStringLiteral("--project")) || args.contains(QStringLiteral("--project-dir"));
+    const bool projectNamed =
+        args.contains(QStringLiteral("--project")) || args.contains(QStringLiteral("--project-dir"));
     if (!context.openProjectFromArgs(args))
         return projectNamed ? ExitUserError : ExitUsage;
     if (!args.isEmpty())
@@ -51,8 +52,8 @@ int runCompile(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        printJson(context.out(), QJsonObject{{QStringLiteral("binFolder"), project.binFolder()},
-                                             {QStringLiteral("files"), files}});
+        printJson(context.out(),
+                  QJsonObject{{QStringLiteral("binFolder"), project.binFolder()}, {QStringLiteral("files"), files}});
     return ExitOk;
 }
 
@@ -103,7 +104,8 @@ int runBank(CliContext &context, QStringList args)
         QTextStream &out = context.out();
         out << section.title << " at offset " << section.offset << Qt::endl;
         for (const compiler::DumpField &field : section.fields)
-            out << QStringLiteral("  %1  %2  %3").arg(field.offset, 6).arg(field.name, -32).arg(field.value) << Qt::endl;
+            out << QStringLiteral("  %1  %2  %3").arg(field.offset, 6).arg(field.name, -32).arg(field.value)
+                << Qt::endl;
         if (section.checksumHolds)
             out << (*section.checksumHolds ? "  checksum holds" : "  checksum does NOT hold") << Qt::endl;
     }

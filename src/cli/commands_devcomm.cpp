@@ -49,7 +49,8 @@ void printJob(CliContext &context, const UpdateJob &job)
 
 int runUpdateJob(CliContext &context, QStringList args)
 {
-    const bool projectGiven = args.contains(QStringLiteral("--project")) || args.contains(QStringLiteral("--project-dir"));
+    const bool projectGiven =
+        args.contains(QStringLiteral("--project")) || args.contains(QStringLiteral("--project-dir"));
     bool missing = false;
     const auto ip = CliContext::takeOption(args, QStringLiteral("--ip"), &missing);
     UpdateOptions options;

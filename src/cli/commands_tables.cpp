@@ -1,10 +1,78 @@
 #include "cli/commands.h"
 
+#include "tables/table_registry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace tessaro::cli {
 
-int runTable(CliContext &context, QStringList)
+namespace {
+
+int runTableCheck(CliContext &context, QStringList args)
 {
-    return context.userError(QStringLiteral("This command is not available in this build yet."));
+    bool missingValue = false;
+    const std::optional<QString> only = CliContext::takeOption(args, QStringLiteral("--table"), &missingValue);
+    if (missingValue)
+        return context.usageError(QStringLiteral("--table needs a file name"));
+    // openProjectFromArgs has printed why; an absent option is a usage error, a missing project not.
+    const auto given = [&args](const char *option) {
+        const qsizetype index = args.indexOf(QString::fromLatin1(option));
+        return index >= 0 && index + 1 < args.size();
+    };
+    const bool projectGiven = given("--project") || given("--project-dir");
+    if (!context.openProjectFromArgs(args))
+        return projectGiven ? ExitUserError : ExitUsage;
+    if (!args.isEmpty())
+        return context.usageError(QStringLiteral("Unexpected argument: %1").arg(args.first()));
+
+    const Session &session = context.session();
+    QList<tables::StoredTable> selected = tables::storedTables(session.modelType());
+    if (only) {
+        const auto named = std::find_if(selected.cbegin(), selected.cend(), [&only](const tables::StoredTable &t) {
+            return t.fileName.compare(*only, Qt::CaseInsensitive) == 0;
+        });
+        if (named == selected.cend()) {
+            QStringList names;
+            for (const tables::StoredTable &table : std::as_const(selected))
+                names << table.fileName;
+            return context.userError(QStringLiteral("No table %1 in this model (tables: %2)")
+                                         .arg(*only, names.isEmpty() ? QStringLiteral("none") : names.join(u", ")));
+        }
+        selected = {*named};
+    }
+
+    bool allPassed = true;
+    QJsonArray report;
+    for (const tables::StoredTable &table : std::as_const(selected)) {
+        const std::optional<QString> failure = table.check(session);
+        allPassed = allPassed && !failure;
+        if (context.json()) {
+            QJsonObject entry{{QStringLiteral("table"), table.fileName}, {QStringLiteral("ok"), !failure}};
+            if (failure)
+                entry.insert(QStringLiteral("message"), *failure);
+            report.append(entry);
+        } else {
+            context.out() << table.fileName << QStringLiteral(": ") << failure.value_or(QStringLiteral("OK")) << '\n';
+        }
+    }
+    if (context.json())
+        context.out() << QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
+    else if (selected.isEmpty())
+        context.out() << QStringLiteral("This model has no tables.") << '\n';
+    context.out().flush();
+    return allPassed ? ExitOk : ExitUserError;
+}
+
+} // namespace
+
+int runTable(CliContext &context, QStringList args)
+{
+    if (args.isEmpty() || args.first() != u"check")
+        return context.usageError(QStringLiteral("Usage: table check --project NAME|--project-dir DIR [--table FILE]"));
+    args.removeFirst();
+    return runTableCheck(context, args);
 }
 
 } // namespace tessaro::cli

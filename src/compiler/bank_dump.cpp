@@ -1,5 +1,6 @@
 #include "compiler/bank_dump.h"
 
+#include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
 
@@ -57,11 +58,54 @@ QString fieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlock
     return {};
 }
 
+// Slave records in use (the count stored in the general block, at most 64) and the filled
+// mapping entries, which come first and end at the first 0xFFFF, 0xFFFF entry.
+QList<DumpSection> describeDeviceNetBody(const QByteArray &bytes)
+{
+    QList<DumpSection> sections;
+    DumpSection slaves;
+    slaves.title = QStringLiteral("DeviceNet slave table");
+    const quint32 count = readU32(bytes, kDeviceNetGeneralBlockOffset + 124);
+    for (quint32 i = 0; i < count && i < quint32(kDeviceNetSlaveCapacity); ++i) {
+        const qsizetype at = qsizetype(i) * 16;
+        slaves.fields.append(
+            {at, QStringLiteral("slave %1").arg(i + 1),
+             QStringLiteral("MAC ID %1, bytes in %2, out %3, flags %4, input start %5, output start %6")
+                 .arg(readU8(bytes, at))
+                 .arg(readU16(bytes, at + 4))
+                 .arg(readU16(bytes, at + 6))
+                 .arg(readU16(bytes, at + 10))
+                 .arg(readU16(bytes, at + 12))
+                 .arg(readU16(bytes, at + 14))});
+    }
+    sections.append(slaves);
+    const std::pair<const char *, qsizetype> tables[] = {{"input", 2048}, {"output", 8192}};
+    for (const auto &[name, start] : tables) {
+        DumpSection section;
+        section.title = QStringLiteral("DeviceNet %1 mapping").arg(QString::fromLatin1(name));
+        section.offset = start;
+        for (int i = 0; i < kDeviceNetMappingCapacity; ++i) {
+            const qsizetype at = start + 4 * i;
+            const quint32 source = readU16(bytes, at);
+            const quint32 offset = readU16(bytes, at + 2);
+            if (source == 0xFFFF && offset == 0xFFFF)
+                break;
+            section.fields.append({at, QStringLiteral("entry %1").arg(i + 1),
+                                   QStringLiteral("MAC ID %1 byte %2 -> offset %3")
+                                       .arg(source / kDeviceNetBytesPerMacId)
+                                       .arg(source % kDeviceNetBytesPerMacId)
+                                       .arg(offset)});
+        }
+        sections.append(section);
+    }
+    return sections;
+}
+
 } // namespace
 
 qsizetype generalBlockOffset(ModelType type)
 {
-    return type == 1 ? 14336 : 0;
+    return type == 1 ? kDeviceNetGeneralBlockOffset : 0;
 }
 
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
@@ -84,11 +128,14 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
 {
     const qsizetype offset = blockOffset.value_or(generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {
-        return makeError(QStringLiteral("No general block at offset %1: the file holds %2 bytes.")
-                             .arg(offset)
-                             .arg(bytes.size()));
+        return makeError(
+            QStringLiteral("No general block at offset %1: the file holds %2 bytes.").arg(offset).arg(bytes.size()));
     }
-    return QList<DumpSection>{describeGeneralBlock(bytes, offset)};
+    QList<DumpSection> sections;
+    if (type == 1 && !blockOffset && bytes.size() >= kDeviceNetBankSize)
+        sections = describeDeviceNetBody(bytes);
+    sections.append(describeGeneralBlock(bytes, offset));
+    return sections;
 }
 
 } // namespace tessaro::compiler

@@ -1,6 +1,7 @@
 #include "compiler/compiler.h"
 
 #include "common/atomic_file.h"
+#include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
@@ -21,7 +22,6 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
                                "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kDeviceNetMaster = "DeviceNet master bank (DNETM_Net.xml, DNETM_DefOff.xml)";
 const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
@@ -47,7 +47,7 @@ Family familyOf(ModelType type)
     case 15:
         return {{kBank1, kBank2}, {kCanFrames, kSnmpTraps}};
     case 1:
-        return {{kBank}, {kDeviceNetMaster}};
+        return {{kBank}, {}};
     case 3:
         return {{kBank}, {kProfibusSlave}};
     case 4:
@@ -141,11 +141,13 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
         return makeError(QStringLiteral("Error! Project not Valid"));
     const QString missing = missingLayouts(type);
     if (!missing.isEmpty()) {
-        return makeError(QStringLiteral("Model type %1 cannot be compiled: the %2 not available yet in this build.")
-                             .arg(type)
-                             .arg(missing + (familyOf(type).missing.size() > 1 ? QStringLiteral(" are")
-                                                                                : QStringLiteral(" is"))));
+        return makeError(
+            QStringLiteral("Model type %1 cannot be compiled: the %2 not available yet in this build.")
+                .arg(type)
+                .arg(missing + (familyOf(type).missing.size() > 1 ? QStringLiteral(" are") : QStringLiteral(" is"))));
     }
+    if (type == 1)
+        return compileDeviceNetMaster(project);
     return compileBlockOnly(type, project);
 }
 

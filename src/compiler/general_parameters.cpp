@@ -68,7 +68,8 @@ public:
         const QString base = QString::fromLatin1(prefix);
         ip = octets(base + QStringLiteral("_IP"), ipDefaults, invalidFourth);
         mask = octets(base + QStringLiteral("_SM"), {255, 255, 255, 0});
-        gateway = flag(enableKey) ? octets(base + QStringLiteral("_GAT"), {192, 168, 0, 1}) : Octets{255, 255, 255, 255};
+        gateway =
+            flag(enableKey) ? octets(base + QStringLiteral("_GAT"), {192, 168, 0, 1}) : Octets{255, 255, 255, 255};
     }
 
 private:
@@ -184,8 +185,8 @@ void setSnmpAgentSizes(GeneralRecord &r)
 void readCanFamily(const Keys &keys, ModelType type, GeneralRecord &r)
 {
     r.tunnellingPort = tunnellingPort(keys, 2000);
-    r.flagByteD = quint8((keys.flag("PROFINET_SEND_BACK_CAN_MESS") ? 1 : 0)
-                         | (keys.flag("PROFINET_SEND_REPLAY_TUNNEL_PORT") ? 2 : 0));
+    r.flagByteD = quint8((keys.flag("PROFINET_SEND_BACK_CAN_MESS") ? 1 : 0) |
+                         (keys.flag("PROFINET_SEND_REPLAY_TUNNEL_PORT") ? 2 : 0));
     if (type == 15) {
         r.inputSize = r.outputSize = 1024;
         readSnmpGroup(keys, r);
@@ -315,9 +316,9 @@ void readCanopen(const Keys &keys, ModelType type, GeneralRecord &r)
         bool onlyType8;
     };
     static const FlagBit flagBits[] = {
-        {"CANopen_Set_Operational", 1u << 0, false},   {"CANopen_Network_Start", 1u << 1, false},
-        {"CANopen_Sync_Enable", 1u << 2, false},       {"CANopen_Enable_Restart", 1u << 3, true},
-        {"CANopen_Enable_Reset_Data", 1u << 4, true},  {"CANopen_Triggered_SDO_Enable", 1u << 5, false},
+        {"CANopen_Set_Operational", 1u << 0, false},  {"CANopen_Network_Start", 1u << 1, false},
+        {"CANopen_Sync_Enable", 1u << 2, false},      {"CANopen_Enable_Restart", 1u << 3, true},
+        {"CANopen_Enable_Reset_Data", 1u << 4, true}, {"CANopen_Triggered_SDO_Enable", 1u << 5, false},
     };
     for (const FlagBit &flagBit : flagBits) {
         if ((!flagBit.onlyType8 || type == 8) && keys.flag(flagBit.key))
@@ -394,8 +395,8 @@ void readSnmpManager(const Keys &keys, GeneralRecord &r)
 {
     r.tunnellingPort = 0;
     r.inputSize = r.outputSize = 1024;
-    keys.addressGroup("SNMP", "SNMP_EN_GAT", r.secondIpAddress, r.secondSubnetMask, r.secondGateway,
-                      kDeviceIpDefaults, quint8(5));
+    keys.addressGroup("SNMP", "SNMP_EN_GAT", r.secondIpAddress, r.secondSubnetMask, r.secondGateway, kDeviceIpDefaults,
+                      quint8(5));
     r.snmpStationName = keys.text("SNMP_Name_of_Station", QStringLiteral("snmpname1"));
     readSnmpGroup(keys, r);
 }
@@ -450,7 +451,7 @@ quint32 serialModelBitRate(qint32 index)
     return fromTable(index, {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}, 9600);
 }
 
-GeneralRecord resetGeneralRecord()
+GeneralRecord ResetGeneralRecord()
 {
     GeneralRecord r;
     r.fieldbusBitRate = 125000;
@@ -588,7 +589,7 @@ Result<GeneralParameters> readGeneralParameters(ModelType type, const QString &p
 
     GeneralParameters parameters;
     GeneralRecord &r = parameters.record;
-    r = type == 31 ? resetType31Record() : resetGeneralRecord();
+    r = type == 31 ? resetType31Record() : ResetGeneralRecord();
     applyModelConstants(type, r);
     // Without ParGen.xml the SNMP Modbus masters map their traps; 30 and 1018 always do.
     if (inList(type, {18, 30, 1018}))

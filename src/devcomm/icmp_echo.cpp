@@ -61,7 +61,9 @@ quint16 nextIdentifier()
 
 } // namespace
 
-IcmpEcho::IcmpEcho(int fd, bool raw) : m_fd(fd), m_raw(raw), m_identifier(nextIdentifier()) {}
+IcmpEcho::IcmpEcho(int fd, bool raw) : m_fd(fd), m_raw(raw), m_identifier(nextIdentifier())
+{
+}
 
 IcmpEcho::IcmpEcho(IcmpEcho &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_raw(other.m_raw), m_identifier(other.m_identifier),
@@ -149,7 +151,8 @@ Result<bool> IcmpEcho::request(quint32 address, std::chrono::milliseconds timeou
     to.sin_addr.s_addr = htonl(address);
     if (::sendto(m_fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr *>(&to),
                  sizeof to) < 0)
-        return Error(QCoreApplication::translate("tessaro", "Cannot send the echo request: %1").arg(systemError(errno)));
+        return Error(
+            QCoreApplication::translate("tessaro", "Cannot send the echo request: %1").arg(systemError(errno)));
 
     QElapsedTimer clock;
     clock.start();

@@ -174,8 +174,8 @@ void TFSoftOptions::showLanguagePage()
         const QString flag = languageFlagFile(folder, *language);
         slot.flag->setPixmap(flag.isEmpty() ? QPixmap() : QPixmap(flag));
     }
-    m_pageLabel->setText(m_session.text(56) + QString::number(m_pager.page()) + m_session.text(57)
-                         + QString::number(m_pager.pageCount()));
+    m_pageLabel->setText(m_session.text(56) + QString::number(m_pager.page()) + m_session.text(57) +
+                         QString::number(m_pager.pageCount()));
     m_previous->setVisible(m_pager.hasPrevious());
     m_next->setVisible(m_pager.hasNext());
 }

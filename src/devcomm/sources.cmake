@@ -7,3 +7,9 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/update_job.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updater_process.cpp
 )
+
+# The Ethernet update window.
+target_sources(tessaro_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ethernet_update_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ethernet_update_window.h
+)

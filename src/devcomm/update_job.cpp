@@ -173,9 +173,8 @@ JobLayout newBootLayout(const UpdateJobInput &input)
     layout.addressProtection = QStringLiteral("0x07800");
     layout.protections = build::protectionCodes(input.type).standard;
     if (input.options.writeFirmware)
-        layout.operations.append(
-            firmwareOperation(input, QStringLiteral("Sim") + catalogue::record(input.type).modelNumber +
-                                         QStringLiteral(".sim")));
+        layout.operations.append(firmwareOperation(
+            input, QStringLiteral("Sim") + catalogue::record(input.type).modelNumber + QStringLiteral(".sim")));
     if (input.options.writeConfiguration) {
         const QString start = QStringLiteral("0x07000");
         if (input.type == 29) {
@@ -210,8 +209,7 @@ QString flagText(bool on)
 
 } // namespace
 
-UpdateJobInput UpdateJobInput::fromSession(const Session &session, const QString &address,
-                                           const UpdateOptions &options)
+UpdateJobInput UpdateJobInput::fromSession(const Session &session, const QString &address, const UpdateOptions &options)
 {
     UpdateJobInput input;
     input.type = session.modelType();

@@ -24,12 +24,12 @@ struct UpdateOptions
 struct UpdateJobInput
 {
     ModelType type = 1;
-    QString address;        // the four address fields joined with "."
+    QString address; // the four address fields joined with "."
     UpdateOptions options;
-    QString programFolder;  // where the updaters live and the job file goes
-    QString masterFolder;   // firmware images
-    QString projectFolder;  // the open project
-    QString parGenPath;     // the project's ParGen.xml (read for the SNMP map type)
+    QString programFolder; // where the updaters live and the job file goes
+    QString masterFolder;  // firmware images
+    QString projectFolder; // the open project
+    QString parGenPath;    // the project's ParGen.xml (read for the SNMP map type)
 
     static UpdateJobInput fromSession(const Session &session, const QString &address, const UpdateOptions &options);
 };
@@ -38,7 +38,7 @@ struct UpdateJobInput
 struct UpdateJob
 {
     UpdateVariant variant = UpdateVariant::StandardJob;
-    QString program;          // full path of the updater
+    QString program; // full path of the updater
     // Command-line variants: the parameter text as the updater documents it (one string with
     // quoted paths), and the same content as the argument list actually passed to the program.
     QString parameterText;

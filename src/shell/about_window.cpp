@@ -42,7 +42,8 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
     logo->setFixedSize(232, 72);
     if (catalogue::hasMakerLink(type)) {
         logo->setCursor(Qt::PointingHandCursor);
-        connect(logo, &QToolButton::clicked, this, [type] { QDesktopServices::openUrl(catalogue::makerWebPage(type)); });
+        connect(logo, &QToolButton::clicked, this,
+                [type] { QDesktopServices::openUrl(catalogue::makerWebPage(type)); });
     }
 
     auto *software = new QLabel(QStringLiteral("Software Tessaro "), this);
@@ -60,7 +61,8 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row, 1);
     };
-    addRow(0, QStringLiteral("Software Code : "), valueLabel(QStringLiteral("L_SW_Code"), model.configuratorCode, this));
+    addRow(0, QStringLiteral("Software Code : "),
+           valueLabel(QStringLiteral("L_SW_Code"), model.configuratorCode, this));
     addRow(1, QStringLiteral("Version :"), valueLabel(QStringLiteral("L_Version"), model.swVersion, this));
     addRow(2, QStringLiteral("Document Code :"), valueLabel(QStringLiteral("L_Doc_Code"), model.manualCode, this));
     grid->setColumnStretch(1, 1);
@@ -73,9 +75,11 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
 
     auto *bottom = new QHBoxLayout;
     if (catalogue::hasMakerLink(type)) {
-        auto *link = new QLabel(style::linkText(catalogue::makerWebPage(type).toString(), catalogue::makerLinkText()), this);
+        auto *link =
+            new QLabel(style::linkText(catalogue::makerWebPage(type).toString(), catalogue::makerLinkText()), this);
         link->setObjectName(QStringLiteral("LL_Maker"));
-        connect(link, &QLabel::linkActivated, this, [](const QString &target) { QDesktopServices::openUrl(QUrl(target)); });
+        connect(link, &QLabel::linkActivated, this,
+                [](const QString &target) { QDesktopServices::openUrl(QUrl(target)); });
         bottom->addWidget(link);
     }
     bottom->addStretch();
@@ -89,7 +93,7 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
     layout->addWidget(valueLabel(QStringLiteral("L_SW_Desc"), model.description, this));
     layout->addSpacing(10);
     layout->addLayout(grid);
-    layout->addSpacing(14);
+    layout->addStretch(1);
     layout->addLayout(bottom);
     setFixedSize(440, 330);
 }

@@ -57,8 +57,8 @@ QString projectNotValidText()
 } // namespace
 
 TFTessaroFirmWare::TFTessaroFirmWare(Session &session, Notifier &notifier, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       m_session(session), m_notifier(notifier)
 {
     setObjectName(QStringLiteral("TFTessaroFirmWare"));
@@ -96,7 +96,7 @@ void TFTessaroFirmWare::buildFixedElements()
     m_swCode = new QLabel(this);
     m_swCode->setObjectName(QStringLiteral("L_SW_Code"));
     style::makeCodeLabel(m_swCode);
-    m_swCode->setGeometry(16, 6, 420, 40);
+    m_swCode->setGeometry(16, 6, 310, 40);
 
     m_swDesc = new QLabel(this);
     m_swDesc->setObjectName(QStringLiteral("L_SW_Desc"));
@@ -132,8 +132,9 @@ void TFTessaroFirmWare::buildFixedElements()
     // Shown by the update check when a newer configurator exists.
     m_updateLink = new QLabel(this);
     m_updateLink->setObjectName(QStringLiteral("LL_Update"));
-    m_updateLink->setGeometry(kFirstColumnX + 360, 64, 236, 42);
+    m_updateLink->setGeometry(330, 10, 180, 44);
     m_updateLink->setWordWrap(true);
+    m_updateLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_updateLink->setTextFormat(Qt::RichText);
     m_updateLink->hide();
     connect(m_updateLink, &QLabel::linkActivated, this,

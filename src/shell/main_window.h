@@ -4,8 +4,8 @@
 #include "lang/language_aware.h"
 #include "shell/model_catalogue.h"
 
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QTimer>
 #include <QWidget>
 

@@ -65,7 +65,8 @@ void TFOpenProject::showEvent(QShowEvent *event)
     const QStringList projects = listProjects(m_session.workspace());
     m_list->clear();
     m_list->addItems(projects);
-    const int selected = preselectedProject(projects, m_session.project().isOpen() ? m_session.project().name() : QString());
+    const int selected =
+        preselectedProject(projects, m_session.project().isOpen() ? m_session.project().name() : QString());
     if (selected >= 0)
         m_list->setCurrentRow(selected);
     m_list->setFocus();

@@ -52,6 +52,8 @@ void applyWindowStyle(QWidget *window)
         "QFrame#Box_Project { background: #FFFDF5; border: 1px solid #CFC7A8; border-radius: 4px; }"
         "QFrame#Line_Separator { background: #CFC7A8; border: none; }"
         "QListWidget { background: #FFFDF5; border: 1px solid #CFC7A8; }"
+        "QListWidget::item { padding: 2px; }"
+        "QListWidget::item:selected { background: #FFE36B; color: #333333; }"
         "QLineEdit { background: #FFFDF5; border: 1px solid #CFC7A8; border-radius: 3px; padding: 2px; }"
         "QTabWidget::pane { border: 1px solid #CFC7A8; background: #FFFDF5; }"
         "QTabBar::tab { background: #F4EFDC; border: 1px solid #CFC7A8; padding: 4px 12px; color: #505050; }"
@@ -76,7 +78,8 @@ void makeBoldLabel(QLabel *label)
 
 QString linkText(const QString &target, const QString &text)
 {
-    return QStringLiteral("<a href=\"%1\" style=\"color: #8A6D00;\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\" style=\"color: #8A6D00;\">%2</a>")
+        .arg(target.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
 QString imagePath(const QString &name)

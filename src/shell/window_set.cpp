@@ -1,6 +1,7 @@
 #include "shell/window_set.h"
 
 #include "devcomm/software_options.h"
+#include "params/par_gen_window.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
@@ -21,15 +22,18 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_newProject = new TFNewProject(session, notifier, main);
     m_openProject = new TFOpenProject(session, main);
     m_about = new TFAbout(session.modelType(), main);
+    m_parGen = new TFParGen(session, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
+    main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
+    main->addLanguageWindow(m_parGen);
     main->addLanguageWindow(m_softOptions);
 }
 

@@ -9,6 +9,7 @@ class Session;
 class TFAbout;
 class TFNewProject;
 class TFOpenProject;
+class TFParGen;
 class TFSoftOptions;
 class TFTessaroFirmWare;
 
@@ -26,6 +27,7 @@ public:
     TFNewProject &newProject() const { return *m_newProject; }
     TFOpenProject &openProject() const { return *m_openProject; }
     TFAbout &about() const { return *m_about; }
+    TFParGen &parGen() const { return *m_parGen; }
     TFSoftOptions &softOptions() const { return *m_softOptions; }
 
 private:
@@ -34,6 +36,7 @@ private:
     TFNewProject *m_newProject = nullptr;
     TFOpenProject *m_openProject = nullptr;
     TFAbout *m_about = nullptr;
+    TFParGen *m_parGen = nullptr;
     TFSoftOptions *m_softOptions = nullptr;
 };
 

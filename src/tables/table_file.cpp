@@ -1,56 +1,104 @@
 #include "tables/table_file.h"
 
 #include "common/atomic_file.h"
-#include "common/xml_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace tessaro::tables {
 
 namespace {
 
-QDomElement gridParent(const TableSchema &schema, const GridSchema &grid, const QDomElement &root)
+Error missingAttribute(const QString &fileName, int row, const QString &attribute)
 {
-    if (schema.grids.size() < 2 && grid.groupElement.isEmpty())
-        return root;
-    return childElement(root, grid.groupElement);
+    Error error(QCoreApplication::translate("tessaro", "%1: attribute \"%2\" is missing in row %3")
+                    .arg(fileName, attribute)
+                    .arg(row));
+    error.file = fileName;
+    error.row = row;
+    error.attribute = attribute;
+    return error;
+}
+
+// Fills one row from the attributes of its element.
+Status loadRow(const GridSchema &schema, const QXmlStreamAttributes &attributes, TableGrid &grid, int row,
+               const QString &fileName)
+{
+    for (int column = 0; column < schema.columns.size() && column < grid.columnCount(); ++column) {
+        const ColumnDescriptor &descriptor = schema.columns.at(column);
+        if (attributes.hasAttribute(descriptor.attribute))
+            grid.setCell(row, column, attributes.value(descriptor.attribute).toString());
+        else if (descriptor.absentText)
+            grid.setCell(row, column, *descriptor.absentText);
+        else
+            return missingAttribute(fileName, row + 1, descriptor.attribute);
+    }
+    return Status::success();
 }
 
 } // namespace
 
-Status loadTableDocument(const TableSchema &schema, const QDomDocument &document, TableData &data,
-                         const QString &fileName)
+Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableData &data, const QString &fileName)
 {
-    const QDomElement root = documentRoot(document);
-    if (root.isNull())
-        return Status::success();
-    for (qsizetype g = 0; g < schema.grids.size() && g < data.size(); ++g) {
-        const GridSchema &gridSchema = schema.grids.at(g);
-        TableGrid &grid = data[g];
-        const QDomElement parent = gridParent(schema, gridSchema, root);
-        int row = 0;
-        for (QDomElement element = parent.firstChildElement(); !element.isNull() && row < grid.rowCount();
-             element = element.nextSiblingElement(), ++row) {
-            for (int column = 0; column < gridSchema.columns.size() && column < grid.columnCount(); ++column) {
-                const ColumnDescriptor &descriptor = gridSchema.columns.at(column);
-                if (element.hasAttribute(descriptor.attribute)) {
-                    grid.setCell(row, column, element.attribute(descriptor.attribute));
-                } else if (descriptor.absentText) {
-                    grid.setCell(row, column, *descriptor.absentText);
-                } else {
-                    Error error(QCoreApplication::translate("tessaro", "%1: attribute \"%2\" is missing in row %3")
-                                    .arg(fileName.isEmpty() ? schema.fileName : fileName, descriptor.attribute)
-                                    .arg(row + 1));
-                    error.file = fileName;
-                    error.row = row + 1;
-                    error.attribute = descriptor.attribute;
-                    return error;
-                }
+    const bool grouped = schema.grids.size() > 1 || (!schema.grids.isEmpty() && !schema.grids.first().groupElement.isEmpty());
+    QList<int> nextRow(schema.grids.size(), 0);
+    QList<bool> groupSeen(schema.grids.size(), false);
+    QXmlStreamReader reader(bytes);
+    bool rootSeen = false;
+    bool loading = false; // the first node was the root element
+    int depth = 0;
+    int currentGrid = -1; // grid whose group element is open (grouped tables)
+
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (!rootSeen) {
+                rootSeen = true;
+                loading = true;
+                continue;
             }
+            if (!loading)
+                continue;
+            int grid = -1;
+            if (!grouped && depth == 2)
+                grid = 0;
+            else if (grouped && depth == 2) {
+                for (qsizetype g = 0; g < schema.grids.size(); ++g) {
+                    if (!groupSeen[g] && reader.name() == schema.grids.at(g).groupElement) {
+                        groupSeen[g] = true;
+                        currentGrid = int(g);
+                        break;
+                    }
+                }
+            } else if (grouped && depth == 3)
+                grid = currentGrid;
+            if (grid >= 0 && grid < data.size() && nextRow[grid] < data[grid].rowCount()) {
+                const Status row = loadRow(schema.grids.at(grid), reader.attributes(), data[grid], nextRow[grid],
+                                           fileName);
+                if (!row)
+                    return row;
+                ++nextRow[grid];
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            if (depth == 1)
+                currentGrid = -1;
+        } else if (token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction ||
+                   (token == QXmlStreamReader::Characters && depth == 0 && !reader.isWhitespace())) {
+            rootSeen = true; // a document that does not start with its root element loads nothing
         }
+    }
+    if (reader.hasError()) {
+        Error error(QCoreApplication::translate("tessaro", "%1: %2 (line %3, column %4)")
+                        .arg(fileName, reader.errorString())
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber()));
+        error.file = fileName;
+        return error;
     }
     return Status::success();
 }
@@ -59,10 +107,13 @@ Status loadTableFile(const TableSchema &schema, const QString &path, TableData &
 {
     if (!QFileInfo::exists(path))
         return Status::success();
-    auto document = readXmlFile(path);
-    if (!document)
-        return document.error();
-    return loadTableDocument(schema, document.value(), data, QFileInfo(path).fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Error error(QCoreApplication::translate("tessaro", "Cannot open %1: %2").arg(path, file.errorString()));
+        error.file = path;
+        return error;
+    }
+    return loadTableBytes(schema, file.readAll(), data, QFileInfo(path).fileName());
 }
 
 QByteArray tableFileBytes(const TableSchema &schema, const TableData &data, const QString &swVersion)

@@ -3,17 +3,18 @@
 #include "common/result.h"
 #include "tables/table_grid.h"
 
-#include <QDomDocument>
+#include <QByteArray>
 
 namespace tessaro::tables {
 
 // Fills data (cleared by the caller) from a table file: the n-th row element of a grid goes
 // into row n, rows beyond the grid's row count are not loaded. A missing file is not an error.
-// A malformed file or an absent required attribute ends the loading with the error; the rows
-// loaded up to then stay.
+// The first node of the document is the root (a file that starts with anything else loads
+// nothing). Malformed XML or an absent required attribute ends the loading with the error;
+// the rows loaded up to then stay. The file is read as a stream, which keeps the showing of
+// a large table quick.
 Status loadTableFile(const TableSchema &schema, const QString &path, TableData &data);
-Status loadTableDocument(const TableSchema &schema, const QDomDocument &document, TableData &data,
-                         const QString &fileName = {});
+Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableData &data, const QString &fileName);
 
 // The file rebuilt from scratch: root, the SW_VERSION comment, (group elements,) one row
 // element per used row with the saved columns as attributes in column order. Written with a

@@ -2,6 +2,8 @@
 
 #include "lang/text_table.h"
 
+#include <QColor>
+
 namespace tessaro::tables {
 
 TableGridModel::TableGridModel(const TextTable &texts, QObject *parent) : QAbstractTableModel(parent), m_texts(texts)
@@ -53,13 +55,15 @@ const ColumnDescriptor *TableGridModel::descriptor(const QModelIndex &index) con
 
 QVariant TableGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_grid)
+    if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount())
         return {};
     if (index.column() == 0) {
         if (role == Qt::DisplayRole)
             return QString::number(index.row() + m_schema->rowNumberBase);
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
+        if (role == Qt::BackgroundRole)
+            return QColor(0xf1, 0xec, 0xdc); // reads as the fixed column it is
         return {};
     }
     const ColumnDescriptor *column = descriptor(index);
@@ -78,7 +82,8 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
 
 bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_grid || index.column() == 0 || m_schema->readOnly)
+    if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount() || index.column() == 0 ||
+        m_schema->readOnly)
         return false;
     const ColumnDescriptor *column = descriptor(index);
     QString text;
@@ -95,7 +100,7 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !m_schema)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 0 || m_schema->readOnly)

@@ -172,6 +172,8 @@ void TableGridView::applyColumnLayout()
             width = qMax(width, metrics.horizontalAdvance(QStringLiteral("0000")) + 16);
         else if (data >= 0 && m_model->schema()->columns.at(data).kind == ColumnKind::Mnemonic)
             width = qMax(width, 200);
+        else if (data >= 0 && m_model->schema()->columns.at(data).kind == ColumnKind::List)
+            width = qMax(width, 100);
         else
             width = qMax(width, 70);
         setColumnWidth(column, width);

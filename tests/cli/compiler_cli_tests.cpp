@@ -39,17 +39,17 @@ TEST(CompileCommandTest, WritesTheBanksAndListsThem)
     const QString folder = workspace.makeProject(QStringLiteral("plant"));
     QFile::copy(golden("pargen_full.xml"), QDir(folder).filePath(QStringLiteral("ParGen.xml")));
 
-    const Outcome outcome = runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"),
-                                    QStringLiteral("5"), QStringLiteral("compile"), QStringLiteral("--project"),
-                                    QStringLiteral("plant")});
+    const Outcome outcome =
+        runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"), QStringLiteral("5"),
+                QStringLiteral("compile"), QStringLiteral("--project"), QStringLiteral("plant")});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     EXPECT_EQ(outcome.out, QStringLiteral("bank.bin\t2048\n"));
     EXPECT_EQ(test::readAll(QDir(folder).filePath(QStringLiteral("bin/bank.bin"))),
               test::readAll(golden("block_only_5_fixture.bin")));
 
-    const Outcome byFolder = runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"),
-                                     QStringLiteral("31"), QStringLiteral("--json"), QStringLiteral("compile"),
-                                     QStringLiteral("--project-dir"), folder});
+    const Outcome byFolder =
+        runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"), QStringLiteral("31"),
+                QStringLiteral("--json"), QStringLiteral("compile"), QStringLiteral("--project-dir"), folder});
     EXPECT_EQ(byFolder.exitCode, 0) << byFolder.err.toStdString();
     EXPECT_TRUE(byFolder.out.contains(QStringLiteral("\"length\": 2048")));
 }
@@ -89,9 +89,9 @@ TEST(CompileCommandTest, FailuresGoToStderrAndWriteNothing)
 
     // A bin folder that is gone is reported, naming it.
     QDir(QDir(folder).filePath(QStringLiteral("bin"))).removeRecursively();
-    const Outcome noBin = runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"),
-                                  QStringLiteral("2"), QStringLiteral("compile"), QStringLiteral("--project"),
-                                  QStringLiteral("plant")});
+    const Outcome noBin =
+        runCli({QStringLiteral("--workspace"), workspace.path(), QStringLiteral("--model"), QStringLiteral("2"),
+                QStringLiteral("compile"), QStringLiteral("--project"), QStringLiteral("plant")});
     EXPECT_EQ(noBin.exitCode, 1);
     EXPECT_TRUE(noBin.err.contains(QStringLiteral("bin"))) << noBin.err.toStdString();
 }
@@ -108,6 +108,21 @@ TEST(BankDumpCommandTest, ShowsTheGeneralBlockFieldByField)
     }
 }
 
+TEST(BankDumpCommandTest, ShowsTheDeviceNetTablesBeforeTheBlock)
+{
+    const Outcome outcome = runCli({QStringLiteral("--model"), QStringLiteral("1"), QStringLiteral("bank"),
+                                    QStringLiteral("dump"), golden("devicenet_master_fixture.bin")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    for (const char *expected :
+         {"DeviceNet slave table", "MAC ID 12, bytes in 8, out 3, flags 3, input start 4, output start 2",
+          "DeviceNet input mapping", "MAC ID 5 byte 3 -> offset 100", "MAC ID 63 byte 0 -> offset 1437",
+          "DeviceNet output mapping", "MAC ID 12 byte 2 -> offset 6", "General block at offset 14336",
+          "checksum holds"}) {
+        EXPECT_TRUE(outcome.out.contains(QString::fromLatin1(expected))) << expected;
+    }
+    EXPECT_FALSE(outcome.out.contains(QStringLiteral("entry 7")));
+}
+
 TEST(BankDumpCommandTest, ReportsABrokenChecksumAndShortFiles)
 {
     QTemporaryDir dir;
@@ -115,21 +130,21 @@ TEST(BankDumpCommandTest, ReportsABrokenChecksumAndShortFiles)
     bytes[100] = char(bytes.at(100) + 1);
     const QString broken = dir.filePath(QStringLiteral("bank.bin"));
     test::writeAll(broken, bytes);
-    const Outcome changed = runCli({QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("bank"),
-                                    QStringLiteral("dump"), broken});
+    const Outcome changed = runCli(
+        {QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("bank"), QStringLiteral("dump"), broken});
     EXPECT_EQ(changed.exitCode, 1);
     EXPECT_TRUE(changed.out.contains(QStringLiteral("checksum does NOT hold")));
 
     const QString shortFile = dir.filePath(QStringLiteral("short.bin"));
     test::writeAll(shortFile, QByteArray(100, '\0'));
-    const Outcome tooShort = runCli({QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("bank"),
-                                     QStringLiteral("dump"), shortFile});
+    const Outcome tooShort = runCli(
+        {QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("bank"), QStringLiteral("dump"), shortFile});
     EXPECT_EQ(tooShort.exitCode, 1);
     EXPECT_TRUE(tooShort.err.contains(QStringLiteral("100 bytes")));
 
     EXPECT_EQ(runCli({QStringLiteral("bank"), QStringLiteral("show")}).exitCode, 2);
-    EXPECT_EQ(runCli({QStringLiteral("bank"), QStringLiteral("dump"), dir.filePath(QStringLiteral("none.bin"))}).exitCode,
-              1);
+    EXPECT_EQ(
+        runCli({QStringLiteral("bank"), QStringLiteral("dump"), dir.filePath(QStringLiteral("none.bin"))}).exitCode, 1);
 }
 
 } // namespace

@@ -55,8 +55,9 @@ QStringList words(std::initializer_list<const char *> list)
 
 TEST_F(DevcommCli, CommandLineModelPrintsProgramAndParameters)
 {
-    const CliRun r = run(QStringLiteral("1"), words({"update-job", "--project", "Line2", "--ip", "10.0.0.7",
-                                                     "--no-read-firmware", "--no-project"}));
+    const CliRun r =
+        run(QStringLiteral("1"),
+            words({"update-job", "--project", "Line2", "--ip", "10.0.0.7", "--no-read-firmware", "--no-project"}));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString master = QDir(workspace.path()).filePath(QStringLiteral("MASTER"));
     EXPECT_EQ(r.out, QStringLiteral("Program: %1/TCP_K01_Update.exe\n"
@@ -67,16 +68,18 @@ TEST_F(DevcommCli, CommandLineModelPrintsProgramAndParameters)
 
 TEST_F(DevcommCli, JobFileModelWritesTheJobFileAndPrintsItsPath)
 {
-    const CliRun ok = run(QStringLiteral("9"),
-                          QStringList{QStringLiteral("update-job"), QStringLiteral("--project-dir"), project,
-                                      QStringLiteral("--ip"), QStringLiteral("10.0.0.7"), QStringLiteral("--no-firmware")});
+    const CliRun ok =
+        run(QStringLiteral("9"),
+            QStringList{QStringLiteral("update-job"), QStringLiteral("--project-dir"), project, QStringLiteral("--ip"),
+                        QStringLiteral("10.0.0.7"), QStringLiteral("--no-firmware")});
     ASSERT_EQ(ok.code, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.startsWith(QStringLiteral("Job file: ") + jobFile() + u'\n')) << ok.out.toStdString();
     const auto document = readXmlFile(jobFile());
     ASSERT_TRUE(document.ok());
     const QDomElement root = documentRoot(document.value());
     EXPECT_EQ(childText(root, QStringLiteral("IP_Address_Dev")), QStringLiteral("10.0.0.7"));
-    const QDomElement operation = childElement(childElement(root, QStringLiteral("Operations")), QStringLiteral("Operation"));
+    const QDomElement operation =
+        childElement(childElement(root, QStringLiteral("Operations")), QStringLiteral("Operation"));
     EXPECT_EQ(childText(operation, QStringLiteral("Ope_FileName")), project + QStringLiteral("/bin/bank.bin"));
     EXPECT_TRUE(operation.nextSiblingElement().isNull());
 }

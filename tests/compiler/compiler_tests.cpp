@@ -51,8 +51,10 @@ TEST(CompilerTest, BlockOnlyModelsMatchTheirGoldenFiles)
             EXPECT_EQ(binEntries(project), QStringList{QStringLiteral("bank.bin")});
 
             const QByteArray written = test::readAll(QDir(project.binFolder()).filePath(QStringLiteral("bank.bin")));
-            const QByteArray expected = test::readAll(
-                golden(QStringLiteral("block_only_%1_%2.bin").arg(type).arg(QString::fromLatin1(withFixture ? "fixture" : "defaults"))));
+            const QByteArray expected =
+                test::readAll(golden(QStringLiteral("block_only_%1_%2.bin")
+                                         .arg(type)
+                                         .arg(QString::fromLatin1(withFixture ? "fixture" : "defaults"))));
             ASSERT_EQ(written.size(), 2048);
             for (qsizetype i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(quint8(written.at(i)), quint8(expected.at(i))) << "first difference at offset " << i;
@@ -74,7 +76,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         const char *missing; // a table file named in the refusal, nullptr when the model compiles
     } cases[] = {
         {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
-        {1, "bank.bin", "DNETM_Net.xml"},
+        {1, "bank.bin", nullptr},
         {2, "bank.bin", nullptr},
         {3, "bank.bin", "PROFIBUS slave bank"},
         {4, "bank.bin", "ModbusM_SetAccess.xml"},
@@ -119,7 +121,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
             ASSERT_EQ(banks->size(), 1);
-            EXPECT_EQ(banks->at(0).bytes.size(), 2048);
+            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : 2048);
             continue;
         }
         ASSERT_FALSE(banks.ok());

@@ -45,16 +45,16 @@ TEST(ImageWriterTest, PlacesLittleEndianNumbersAndLowBytesOfText)
     ImageWriter writer(image);
     writer.putU32(0, 0x11223344);
     writer.putU16(4, 0xAABB);
-    writer.putU8(6, 0x1FF); // low 8 bits only
+    writer.putU8(6, 0x1FF);                                                 // low 8 bits only
     writer.putText(7, 4, QString(QChar(0x0141)) + QStringLiteral("bcdef")); // cut at 4, low byte of U+0141
     writer.putText(11, 4, QStringLiteral("z"));
     EXPECT_FALSE(writer.overflowed());
     EXPECT_EQ(image.bytes(), QByteArray::fromHex("44332211"
-                                                "bbaa"
-                                                "ff"
-                                                "41626364"
-                                                "7a000000"
-                                                "00"));
+                                                 "bbaa"
+                                                 "ff"
+                                                 "41626364"
+                                                 "7a000000"
+                                                 "00"));
 }
 
 TEST(ImageWriterTest, WriteOutsideTheImageIsDroppedAndRemembered)
@@ -71,7 +71,7 @@ TEST(ImageWriterTest, WriteOutsideTheImageIsDroppedAndRemembered)
 
 TEST(GeneralBlockTest, ChecksumFollowsEveryByteOfTheBlock)
 {
-    GeneralRecord record = resetGeneralRecord();
+    GeneralRecord record = ResetGeneralRecord();
     record.stationName = QStringLiteral("abc");
     const QByteArray base = blockOf(record);
     EXPECT_EQ(readU32(base, kGeneralChecksumOffset), generalBlockChecksum(base, 0));
@@ -95,8 +95,8 @@ TEST(GeneralBlockTest, AppendsAtAPositionAndOverwritesOldBytes)
     for (qsizetype i = 0; i < 4096; i += 4)
         dirty.putU32(i, 0xFFFFFFFF);
     ImageWriter writer(image);
-    EXPECT_EQ(AppendGeneralBlock(1024, writer, resetGeneralRecord()), 1024 + 2048);
-    EXPECT_EQ(image.bytes().mid(1024, 2048), blockOf(resetGeneralRecord()));
+    EXPECT_EQ(AppendGeneralBlock(1024, writer, ResetGeneralRecord()), 1024 + 2048);
+    EXPECT_EQ(image.bytes().mid(1024, 2048), blockOf(ResetGeneralRecord()));
     EXPECT_EQ(quint8(image.bytes().at(1023)), 0xFF);
     EXPECT_EQ(quint8(image.bytes().at(3072)), 0xFF);
 }
@@ -148,9 +148,9 @@ TEST(GeneralParametersTest, TunnellingPortAvoidsReservedPorts)
         const char *port;
         quint32 expected;
     } cases[] = {
-        {0, "34964", 2000}, {0, "4000", 4000}, {0, "34962", 2000}, {0, "10000", 2000}, {0, "nope", 2000},
-        {27, "34963", 2000}, {4, "34964", 10001}, {25, "10000", 10001}, {4, "502", 502}, {8, "34962", 10002},
-        {24, "7000", 7000},
+        {0, "34964", 2000}, {0, "4000", 4000},   {0, "34962", 2000},  {0, "10000", 2000},
+        {0, "nope", 2000},  {27, "34963", 2000}, {4, "34964", 10001}, {25, "10000", 10001},
+        {4, "502", 502},    {8, "34962", 10002}, {24, "7000", 7000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.port);
@@ -246,9 +246,8 @@ TEST(GeneralParametersTest, SnmpGroupFlagsAndTexts)
     EXPECT_EQ(block.mid(472, 16), QByteArray("hall 3").leftJustified(16, '\0'));
 
     // Without version 3 the user and passwords are not read.
-    const QByteArray v1 = blockFrom(17, {{"SNMP_VERSION1", "1"},
-                                         {"SNMP_VER3_USER", "operator"},
-                                         {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}});
+    const QByteArray v1 = blockFrom(
+        17, {{"SNMP_VERSION1", "1"}, {"SNMP_VER3_USER", "operator"}, {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}});
     EXPECT_EQ(readU32(v1, 432), quint32(SnmpVersion1));
     EXPECT_EQ(v1.mid(488, 20), QByteArray(20, '\0'));
 

@@ -30,7 +30,8 @@ TEST(IcmpPing, AddressThatDoesNotParseIsAnError)
 TEST(IcmpPing, GivingUpCountsAsNotFound)
 {
     // The window gives up when it is closed during a ping.
-    EXPECT_EQ(pingDevice(QStringLiteral("127.0.0.1"), [] { return false; },
-                         PingLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1000), 1000}),
+    EXPECT_EQ(pingDevice(
+                  QStringLiteral("127.0.0.1"), [] { return false; },
+                  PingLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1000), 1000}),
               PingResult::NotFound);
 }

@@ -1,5 +1,7 @@
 #include "devcomm/software_options.h"
 
+#include "params/par_gen_window.h"
+
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
@@ -22,17 +24,6 @@ namespace tessaro {
 namespace {
 
 using test::child;
-
-// Stands in for a window of another step whose captions follow a language change.
-class CaptionWindow : public QLabel, public LanguageAware
-{
-public:
-    explicit CaptionWindow(const Session &session) : m_session(session) { Set_Lang(); }
-    void Set_Lang() override { setText(m_session.text(86)); }
-
-private:
-    const Session &m_session;
-};
 
 void copyFixtureLanguage(const test::TempWorkspace &workspace)
 {
@@ -92,14 +83,18 @@ TEST(SoftOptions, LanguagePagesOfSixSlots)
     test::RecordingNotifier notifier;
     TFSoftOptions options(session, notifier);
     options.show();
-    const auto slotName = [&options](int slot) { return child<QLabel>(&options, QStringLiteral("L_Lang%1").arg(slot)); };
-    const auto slotFlag = [&options](int slot) { return child<QLabel>(&options, QStringLiteral("Img_Flag%1").arg(slot)); };
+    const auto slotName = [&options](int slot) {
+        return child<QLabel>(&options, QStringLiteral("L_Lang%1").arg(slot));
+    };
+    const auto slotFlag = [&options](int slot) {
+        return child<QLabel>(&options, QStringLiteral("Img_Flag%1").arg(slot));
+    };
     QLabel *page = child<QLabel>(&options, QStringLiteral("L_Page"));
     QPushButton *previous = child<QPushButton>(&options, QStringLiteral("Btn_Previous"));
     QPushButton *next = child<QPushButton>(&options, QStringLiteral("Btn_Next"));
 
     EXPECT_EQ(page->text(), QStringLiteral("Page 1 / 2"));
-    const QStringList firstPage{QStringLiteral("Dansk"), QStringLiteral("deutsch"), QStringLiteral("English"),
+    const QStringList firstPage{QStringLiteral("Dansk"),   QStringLiteral("deutsch"),  QStringLiteral("English"),
                                 QStringLiteral("Espanol"), QStringLiteral("Francais"), QStringLiteral("Italiano")};
     for (int slot = 1; slot <= 6; ++slot) {
         EXPECT_TRUE(slotName(slot)->isVisible());
@@ -140,10 +135,6 @@ TEST(SoftOptions, LanguageSwitchReachesEveryListedWindow)
     Session session(1, workspace.path());
     test::RecordingNotifier notifier;
     WindowSet windows(session, notifier);
-    // The general parameter window lives on another branch; a caption window of our own
-    // takes its place in the list.
-    CaptionWindow parameters(session);
-    windows.mainWindow().addLanguageWindow(&parameters);
     TFTessaroFirmWare &main = windows.mainWindow();
     TFSoftOptions &options = windows.softOptions();
     QPushButton *communication = child<QPushButton>(&main, QStringLiteral("Btn_Prm_Gen"));
@@ -155,7 +146,8 @@ TEST(SoftOptions, LanguageSwitchReachesEveryListedWindow)
 
     // No: nothing changes.
     QTest::mouseClick(italiano, Qt::LeftButton);
-    EXPECT_EQ(notifier.questions, QStringList{QStringLiteral("Do you want to change the Language from English to Italiano?")});
+    EXPECT_EQ(notifier.questions,
+              QStringList{QStringLiteral("Do you want to change the Language from English to Italiano?")});
     EXPECT_EQ(communication->text(), QStringLiteral("Set Communication"));
     EXPECT_EQ(options.languageInUse(), QStringLiteral("English"));
 
@@ -163,14 +155,16 @@ TEST(SoftOptions, LanguageSwitchReachesEveryListedWindow)
     notifier.answers = {true};
     QTest::mouseClick(child<QLabel>(&options, QStringLiteral("Img_Flag2")), Qt::LeftButton);
     EXPECT_EQ(communication->text(), QStringLiteral("Imposta Comunicazione"));
-    EXPECT_EQ(child<QPushButton>(&main, QStringLiteral("Btn_CreateBin"))->text(), QStringLiteral("Aggiorna Dispositivo"));
+    EXPECT_EQ(child<QPushButton>(&main, QStringLiteral("Btn_CreateBin"))->text(),
+              QStringLiteral("Aggiorna Dispositivo"));
     EXPECT_EQ(child<QPushButton>(&main, QStringLiteral("Btn_Open"))->text(), QStringLiteral("Open Configuration"));
     EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Step_1"))->text(), QStringLiteral("Passo 1"));
-    EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Name_Conf"))->text(), QStringLiteral("Nessuna configurazione aperta "));
+    EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Name_Conf"))->text(),
+              QStringLiteral("Nessuna configurazione aperta "));
     EXPECT_EQ(child<QToolButton>(&main, QStringLiteral("Btn_Info"))->toolTip(), QStringLiteral("Informazioni"));
     EXPECT_EQ(windows.newProject().windowTitle(), QStringLiteral("Crea Nuova Configurazione"));
     EXPECT_EQ(windows.openProject().windowTitle(), QStringLiteral("Apri Configurazione"));
-    EXPECT_EQ(parameters.text(), QStringLiteral("Parametri Generali"));
+    EXPECT_EQ(windows.parGen().windowTitle(), QStringLiteral("Parametri Generali"));
     EXPECT_EQ(options.windowTitle(), QStringLiteral("Opzioni Software"));
     EXPECT_EQ(child<QLabel>(&options, QStringLiteral("L_Selected_Language"))->text(),
               QStringLiteral("Lingua selezionata : Italiano"));
@@ -201,13 +195,15 @@ TEST(SoftOptions, OkStoresTheLanguageAndCancelKeepsTheSetting)
         test::whenModal([confirm](QWidget *dialog) {
             EXPECT_EQ(dialog->objectName(), QStringLiteral("TFSoftOptions"));
             QTest::mouseClick(dialog->findChild<QLabel *>(QStringLiteral("L_Lang2")), Qt::LeftButton);
-            QTest::mouseClick(dialog->findChild<QPushButton *>(confirm ? QStringLiteral("Btn_OK") : QStringLiteral("Btn_Cancel")),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                dialog->findChild<QPushButton *>(confirm ? QStringLiteral("Btn_OK") : QStringLiteral("Btn_Cancel")),
+                Qt::LeftButton);
         });
         QTest::mouseClick(child<QToolButton>(&main, QStringLiteral("Btn_Opz")), Qt::LeftButton);
 
         // The texts stay switched for the run either way.
-        EXPECT_EQ(child<QPushButton>(&main, QStringLiteral("Btn_Prm_Gen"))->text(), QStringLiteral("Imposta Comunicazione"));
+        EXPECT_EQ(child<QPushButton>(&main, QStringLiteral("Btn_Prm_Gen"))->text(),
+                  QStringLiteral("Imposta Comunicazione"));
         const QString settingsFile = workspace.path() + QStringLiteral("/Tessaro.xml");
         if (confirm) {
             const QByteArray stored = test::readAll(settingsFile);

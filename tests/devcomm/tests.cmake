@@ -8,3 +8,4 @@ target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/update_job_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updater_process_tests.cpp
 )
+target_sources(tessaro_ui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ethernet_update_window_tests.cpp)

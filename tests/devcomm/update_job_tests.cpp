@@ -129,8 +129,8 @@ TEST_F(UpdateJobTest, JobFilesMatchTheExpectedOnes)
         EXPECT_EQ(job->jobFilePath, QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.xml")));
         ASSERT_TRUE(update_job::writeJobFile(job.value()).ok());
 
-        const QString expectedText = fill(QString::fromUtf8(
-            test::readAll(QDir(test::dataDir()).filePath(QStringLiteral("devcomm/") + QString::fromLatin1(c.expected)))));
+        const QString expectedText = fill(QString::fromUtf8(test::readAll(
+            QDir(test::dataDir()).filePath(QStringLiteral("devcomm/") + QString::fromLatin1(c.expected)))));
         const auto expected = parseXml(expectedText.toUtf8());
         ASSERT_TRUE(expected.ok());
         const auto written = readXmlFile(job->jobFilePath);
@@ -160,8 +160,10 @@ TEST_F(UpdateJobTest, ProgramPerVariant)
         ModelType type;
         const char *program;
     };
-    const Case cases[] = {{6, "Ethernet_Update.exe"},  {16, "Ethernet_Update.exe"},
-                          {10, "Ethernet_Update.exe"}, {29, "Ethernet_Update.exe"},
+    const Case cases[] = {{6, "Ethernet_Update.exe"},
+                          {16, "Ethernet_Update.exe"},
+                          {10, "Ethernet_Update.exe"},
+                          {29, "Ethernet_Update.exe"},
                           {1018, "Ethernet_Update_BV.exe"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);

@@ -24,13 +24,33 @@ using test::child;
 using test::RecordingNotifier;
 
 constexpr StepButton kAllButtons[] = {
-    StepButton::New, StepButton::Open, StepButton::PrmGen, StepButton::CanRecFrame, StepButton::CanSendFrame,
-    StepButton::CanRecInfo, StepButton::CanSendInfo, StepButton::DNetNet, StepButton::DNetOffset,
-    StepButton::ModMSetAccess, StepButton::J1939RecFrame, StepButton::J1939SendFrame, StepButton::NmeaRecFrame,
-    StepButton::NmeaSendFrame, StepButton::SdoServerCANopen, StepButton::SdoClientCANopen, StepButton::PdoCANopen,
-    StepButton::NodeGuardCANopen, StepButton::ReStartDevicesCANopen, StepButton::MBus, StepButton::ProfibusGsd,
-    StepButton::ProfinetXml, StepButton::CANopenEds, StepButton::DmxDefault, StepButton::SnmpTrap,
-    StepButton::SnmpMib, StepButton::CreateBin,
+    StepButton::New,
+    StepButton::Open,
+    StepButton::PrmGen,
+    StepButton::CanRecFrame,
+    StepButton::CanSendFrame,
+    StepButton::CanRecInfo,
+    StepButton::CanSendInfo,
+    StepButton::DNetNet,
+    StepButton::DNetOffset,
+    StepButton::ModMSetAccess,
+    StepButton::J1939RecFrame,
+    StepButton::J1939SendFrame,
+    StepButton::NmeaRecFrame,
+    StepButton::NmeaSendFrame,
+    StepButton::SdoServerCANopen,
+    StepButton::SdoClientCANopen,
+    StepButton::PdoCANopen,
+    StepButton::NodeGuardCANopen,
+    StepButton::ReStartDevicesCANopen,
+    StepButton::MBus,
+    StepButton::ProfibusGsd,
+    StepButton::ProfinetXml,
+    StepButton::CANopenEds,
+    StepButton::DmxDefault,
+    StepButton::SnmpTrap,
+    StepButton::SnmpMib,
+    StepButton::CreateBin,
 };
 
 QString objectName(StepButton button)
@@ -110,7 +130,8 @@ TEST(MainWindow, StepRowsFollowTheCatalogueForEveryModel)
         const int updateTop = TFTessaroFirmWare::stepTop(rows.last().step);
         EXPECT_EQ(rows.last().buttons, QList<StepButton>{StepButton::CreateBin});
         EXPECT_EQ(main.size(), QSize(694, updateTop + 152));
-        EXPECT_EQ(main.findChild<QFrame *>(QStringLiteral("Line_Separator"))->geometry(), QRect(10, updateTop + 51, 674, 1));
+        EXPECT_EQ(main.findChild<QFrame *>(QStringLiteral("Line_Separator"))->geometry(),
+                  QRect(10, updateTop + 51, 674, 1));
         const QLabel *maker = main.findChild<QLabel *>(QStringLiteral("LL_Maker"));
         EXPECT_EQ(maker != nullptr, type != 1018);
         if (maker) {
@@ -151,7 +172,8 @@ TEST(MainWindow, TopButtonsHintsAndProjectBox)
     EXPECT_EQ(child<QToolButton>(&main, QStringLiteral("Btn_Close"))->toolTip(), QStringLiteral("Close Configurator"));
     EXPECT_EQ(child<QToolButton>(&main, QStringLiteral("Btn_Info"))->size(), QSize(50, 50));
     EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Begin"))->text(), QStringLiteral("Begin"));
-    EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Name_Conf"))->text(), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Name_Conf"))->text(),
+              QStringLiteral("None Configuration Opened "));
     EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Name_Conf_L2"))->text(),
               QStringLiteral("Use Step1 to open or create new configuration"));
     EXPECT_TRUE(child<QLabel>(&main, QStringLiteral("LL_Update"))->isHidden());
@@ -172,7 +194,7 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
 {
     test::TempWorkspace workspace;
     Program program(10, workspace);
-    for (const StepButton which : {StepButton::PrmGen, StepButton::MBus, StepButton::ProfinetXml, StepButton::CreateBin}) {
+    for (const StepButton which : {StepButton::MBus, StepButton::ProfinetXml, StepButton::CreateBin}) {
         SCOPED_TRACE(objectName(which).toStdString());
         EXPECT_FALSE(program.button(which)->isEnabled());
         EXPECT_EQ(program.button(which)->toolTip(), TFTessaroFirmWare::notAvailableHint());
@@ -180,13 +202,19 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
     const QPushButton *scan = child<QPushButton>(&program.main(), QStringLiteral("Btn_ScanDecode"));
     EXPECT_FALSE(scan->isEnabled());
     EXPECT_EQ(scan->text(), QStringLiteral("Scan && Decode")); // shown as "Scan & Decode"
-    // New and Open have their dialogs.
+    // New and Open have their dialogs, Set Communication the parameter window.
+    EXPECT_TRUE(program.button(StepButton::PrmGen)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::New)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::Open)->isEnabled());
 
     program.main().setStepAction(StepButton::MBus, [] {});
     EXPECT_TRUE(program.button(StepButton::MBus)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::MBus)->toolTip().isEmpty());
+    program.main().setScanDecodeAction([] {});
+    EXPECT_TRUE(scan->isEnabled());
+    program.main().setUpdateCheck([] { return true; });
+    program.main().updateTimerTick();
+    test::savePng(&program.main(), QStringLiteral("main_window_10"));
 }
 
 TEST(MainWindow, EveryProjectStepRefusesWithoutAProject)
@@ -230,6 +258,22 @@ TEST(MainWindow, StepActionRunsWithAProject)
     EXPECT_EQ(program.runs.value(StepButton::DNetNet), 2);
     EXPECT_EQ(program.runs.value(StepButton::PrmGen), 1);
     EXPECT_TRUE(program.notifier.errors.isEmpty());
+}
+
+TEST(MainWindow, SetCommunicationOpensTheParameterWindow)
+{
+    test::TempWorkspace workspace;
+    workspace.makeProject(QStringLiteral("Line1"));
+    writeSettings(workspace, QStringLiteral("Line1"), false, false);
+    Program program(1, workspace);
+    program.main().show();
+    QString opened;
+    test::whenModal([&opened](QWidget *dialog) {
+        opened = dialog->objectName();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(program.button(StepButton::PrmGen), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("TFParGen"));
 }
 
 TEST(MainWindow, UpdateDeviceStopsAtACompileError)

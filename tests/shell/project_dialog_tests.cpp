@@ -84,7 +84,9 @@ struct OpenCase
 TEST(OpenProjectDialog, PreselectsTheOpenProjectWithoutRegardToCase)
 {
     const OpenCase cases[] = {
-        {{QStringLiteral("Alpha"), QStringLiteral("LINE2"), QStringLiteral("Zeta")}, QStringLiteral("Line2"), QStringLiteral("LINE2")},
+        {{QStringLiteral("Alpha"), QStringLiteral("LINE2"), QStringLiteral("Zeta")},
+         QStringLiteral("Line2"),
+         QStringLiteral("LINE2")},
         {{QStringLiteral("Alpha"), QStringLiteral("Beta")}, QStringLiteral("Gone"), QString()},
         {{QStringLiteral("Alpha"), QStringLiteral("Beta")}, QString(), QString()},
         {{}, QString(), QString()},
@@ -102,8 +104,8 @@ TEST(OpenProjectDialog, PreselectsTheOpenProjectWithoutRegardToCase)
         dialog.show();
         const QListWidget *list = child<QListWidget>(&dialog, QStringLiteral("LB_Projects"));
         // The order the file system gives, unsorted.
-        const QStringList listed =
-            QDir(workspace.path() + QStringLiteral("/PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        const QStringList listed = QDir(workspace.path() + QStringLiteral("/PROJECTS"))
+                                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
         ASSERT_EQ(list->count(), listed.size());
         for (int i = 0; i < list->count(); ++i)
             EXPECT_EQ(list->item(i)->text(), listed[i]);
@@ -129,7 +131,8 @@ TEST(OpenProjectDialog, OkOpensTheSelectionAndAnEmptyListClosesTheProject)
     QTest::mouseClick(child<QPushButton>(&dialog, QStringLiteral("Btn_OK")), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(session.project().name(), QStringLiteral("Beta"));
-    EXPECT_EQ(QFileInfo(session.project().filePath(QStringLiteral("DNETM_Net.xml"))).dir().dirName(), QStringLiteral("Beta"));
+    EXPECT_EQ(QFileInfo(session.project().filePath(QStringLiteral("DNETM_Net.xml"))).dir().dirName(),
+              QStringLiteral("Beta"));
     test::savePng(&dialog, QStringLiteral("open_project"));
 
     // Cancel changes nothing.

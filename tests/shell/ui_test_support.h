@@ -35,7 +35,7 @@ private:
 };
 
 // The child of the given type and object name; fails the test when it is missing.
-template<typename T>
+template <typename T>
 T *child(const QWidget *parent, const QString &name)
 {
     T *found = parent->findChild<T *>(name);

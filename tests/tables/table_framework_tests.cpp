@@ -261,11 +261,28 @@ TEST_F(TableFramework, MissingAndMalformedFiles)
     EXPECT_TRUE(loadTableFile(schema, path, data).ok());
     EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 0);
 
-    test::writeAll(path, QByteArrayLiteral("<Test_Table><Read><row Slave=\"1\" Name=\"a\"></Read>"));
+    // The grid stays as far as it was filled when the error was met.
+    test::writeAll(path, QByteArrayLiteral("<Test_Table><Read><row Slave=\"1\" Name=\"a\"/>\n<row Slave=\"2\" "
+                                           "Name=\"b\"></Read>"));
     const Status status = loadTableFile(schema, path, data);
     ASSERT_FALSE(status.ok());
-    EXPECT_TRUE(status.error().message.contains(QStringLiteral("line 1"))) << status.error().message.toStdString();
+    EXPECT_TRUE(status.error().message.startsWith(QStringLiteral("Test_Table.xml: "))) << status.error().message.toStdString();
+    EXPECT_TRUE(status.error().message.contains(QStringLiteral("line 2"))) << status.error().message.toStdString();
+    EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 2);
+
+    // Readers take the first node as the root: a file that starts with a comment loads nothing.
+    data = makeTableData(schema);
+    test::writeAll(path, QByteArrayLiteral("<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read></Test_Table>"));
+    EXPECT_TRUE(loadTableFile(schema, path, data).ok());
     EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 0);
+    // Only the first group of a name counts; elements of other names are no group.
+    test::writeAll(path, QByteArrayLiteral("<Test_Table><Other><row Slave=\"7\" Name=\"x\"/></Other><Read><row "
+                                           "Slave=\"1\" Name=\"a\"/></Read><Read><row Slave=\"2\" Name=\"b\"/>"
+                                           "</Read></Test_Table>"));
+    EXPECT_TRUE(loadTableFile(schema, path, data).ok());
+    EXPECT_EQ(data[0].rowCells(0).mid(0, 1), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(data[0].cell(1, 0).isEmpty());
+    EXPECT_TRUE(data[1].cell(0, 0).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the fixture ParGen.xml and the expected bank files of the models whose bank.bin is
-the general block alone.
+"""Writes the fixture ParGen.xml and DeviceNet tables and the expected bank files of the models
+whose bank.bin is the general block alone and of the DeviceNet master.
 
 Each expected block is built here field by field from the documented offsets of the general
 block, independently of the program: the reset values, the model's constants, then the values
@@ -43,7 +43,34 @@ FIXTURE = [
     ("Ethernet_GAT1", "192"), ("Ethernet_GAT2", "168"), ("Ethernet_GAT3", "7"), ("Ethernet_GAT4", "1"),
     ("Ethernet_EN_GAT", "1"),
     ("Ethernet_TCP_Port", "6000"), ("Ethernet_UDP_Port", "6001"),
+    ("DNETM_ID_DEV", "7"), ("DNETM_BAUDRATE", "0"),
+    ("PROFINET_ENABLE_DIAGNOSTIC", "1"), ("PROFINET_DIAGNOSTIC_ADDRESS", "40"),
 ]
+
+# DeviceNet master tables: three slaves, offsets with gaps, rows beyond the byte counts and a
+# fourth offsets node without a slave (both ignored).
+DEVICENET_NET = (
+    '<DNET_Net>'
+    '<row ID="5" NB_IN="4" NB_OUT="2" Reset_DeviceNet="Y" Reset_PROFINET="N" Mnemonic="drive"/>'
+    '<row ID="12" NB_IN="8" NB_OUT="3" Reset_DeviceNet=" y " Reset_PROFINET="Y" Mnemonic="valve"/>'
+    '<row ID="63" NB_IN="2" NB_OUT="0" Reset_DeviceNet="" Reset_PROFINET="" Mnemonic=""/>'
+    '</DNET_Net><!--SW_VERSION = 1.102-->'
+)
+
+
+def offsets_node(inputs, outputs):
+    rows = lambda values: "".join('<row Offset="%s" Mnemonic=""/>' % v for v in values)
+    return "<Nodo_DNET><ByteIN>%s</ByteIN><ByteOUT>%s</ByteOUT></Nodo_DNET>" % (rows(inputs), rows(outputs))
+
+
+DEVICENET_OFFSETS = (
+    "<Define_Offset>"
+    + offsets_node(["10", "None", "11", "100"], ["0", "None"])
+    + offsets_node(["20", "21"], ["None", "5", "6", "7"])
+    + offsets_node(["1437", "x", "50"], [])
+    + offsets_node(["30"], ["31"])
+    + "</Define_Offset><!--SW_VERSION = 1.102-->"
+)
 
 
 class Block:
@@ -183,6 +210,43 @@ def with_fixture(model):
     return k.finish()
 
 
+def devicenet_bank(with_files):
+    bank = bytearray(16384)
+    for off in range(2048, 14336):
+        bank[off] = 0xFF
+    k = reset()
+    k.u16(52, 5000)
+    k.u32(212, 0x65000)
+    k.u32(216, 0x66800)
+    k.u32(220, 0x64800)
+    if with_files:
+        # slave records: MAC ID, bytes in, bytes out, flags, input start, output start
+        slaves = [(5, 4, 2, 1, 0, 0), (12, 8, 3, 3, 4, 2), (63, 2, 0, 0, 12, 5)]
+        for i, (mac, nin, nout, flags, istart, ostart) in enumerate(slaves):
+            base = 16 * i
+            struct.pack_into("<B", bank, base, mac)
+            struct.pack_into("<HH", bank, base + 4, nin, nout)
+            struct.pack_into("<HHH", bank, base + 10, flags, istart, ostart)
+        inputs = [(5 * 1024 + 0, 10), (5 * 1024 + 2, 11), (5 * 1024 + 3, 100),
+                  (12 * 1024 + 0, 20), (12 * 1024 + 1, 21), (63 * 1024 + 0, 1437)]
+        outputs = [(5 * 1024 + 0, 0), (12 * 1024 + 1, 5), (12 * 1024 + 2, 6)]
+        for i, (source, offset) in enumerate(inputs):
+            struct.pack_into("<HH", bank, 2048 + 4 * i, source, offset)
+        for i, (source, offset) in enumerate(outputs):
+            struct.pack_into("<HH", bank, 8192 + 4 * i, source, offset)
+        k.u32(124, len(slaves))
+        k.u32(136, len(inputs))
+        k.u32(140, len(outputs))
+        profinet_box(k)
+        k.u32(116, 300)
+        k.u32(120, 301)
+        k.u32(300, 41)           # diagnostics on at address 40
+        k.u8(128, 7)
+        k.u32(0, 125000)         # DeviceNet index 0
+    bank[14336:16384] = k.finish()
+    return bytes(bank)
+
+
 def main():
     body = "".join("<%s>%s</%s>" % (key, value, key) for key, value in FIXTURE)
     with open("pargen_full.xml", "w", newline="") as f:
@@ -192,6 +256,14 @@ def main():
             f.write(defaults(model))
         with open("block_only_%d_fixture.bin" % model, "wb") as f:
             f.write(with_fixture(model))
+    with open("devicenet/DNETM_Net.xml", "w", newline="") as f:
+        f.write(DEVICENET_NET)
+    with open("devicenet/DNETM_DefOff.xml", "w", newline="") as f:
+        f.write(DEVICENET_OFFSETS)
+    with open("devicenet_master_empty.bin", "wb") as f:
+        f.write(devicenet_bank(False))
+    with open("devicenet_master_fixture.bin", "wb") as f:
+        f.write(devicenet_bank(True))
 
 
 if __name__ == "__main__":

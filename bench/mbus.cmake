@@ -1,0 +1,2 @@
+# Decoding speed of the M-Bus record decoder over the shared wired telegrams.
+target_sources(tessaro_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_decode_bench.cpp)

@@ -1,0 +1,188 @@
+#include "mbus/mbus_decode_command.h"
+
+#include "mbus/mbus_decoder.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace tessaro::cli {
+
+namespace {
+
+using mbus::TSlave_MBus;
+using mbus::TVariable_MBus;
+
+// Bytes of a hexadecimal text; blanks anywhere are skipped. nullopt with a reason otherwise.
+std::optional<QByteArray> parseHex(const QString &text, QString *reason)
+{
+    QByteArray digits;
+    digits.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'))) {
+            *reason = QStringLiteral("not hexadecimal: '%1'").arg(c);
+            return std::nullopt;
+        }
+        digits += char(c.unicode());
+    }
+    if (digits.isEmpty()) {
+        *reason = QStringLiteral("no bytes");
+        return std::nullopt;
+    }
+    if (digits.size() % 2 != 0) {
+        *reason = QStringLiteral("odd number of hexadecimal digits");
+        return std::nullopt;
+    }
+    return QByteArray::fromHex(digits);
+}
+
+QString hexByte(int value)
+{
+    return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(2, u'0'));
+}
+
+QString hexWord(int value)
+{
+    return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(4, u'0'));
+}
+
+QJsonObject recordJson(const TVariable_MBus &v)
+{
+    QJsonObject record{
+        {QStringLiteral("dataField"), v.DataFieldStr},
+        {QStringLiteral("dataCoding"), v.descdim},
+        {QStringLiteral("function"), v.FunctionFieldStr},
+        {QStringLiteral("storageNumber"), qint64(v.storage_number)},
+        {QStringLiteral("tariff"), v.tarif},
+        {QStringLiteral("subunit"), v.device},
+        {QStringLiteral("unit"), v.Desc_Type_Data},
+        {QStringLiteral("value"), v.ValueStr},
+        {QStringLiteral("typeData"), v.type_data},
+        {QStringLiteral("typeDataVife"), v.Type_Data_Vife},
+        {QStringLiteral("dif"), v.DIF},
+        {QStringLiteral("dife"), v.DIFE},
+        {QStringLiteral("vif"), QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
+        {QStringLiteral("vife"), v.VIFE},
+        {QStringLiteral("data"), v.totdati},
+    };
+    if (!v.VIF_ASCII.isEmpty())
+        record.insert(QStringLiteral("plainTextUnit"), v.VIF_ASCII);
+    if (v.errata)
+        record.insert(QStringLiteral("error"), v.sterror);
+    return record;
+}
+
+QJsonObject meterJson(int telegram, const TSlave_MBus &meter, const mbus::StoredSlave &stored)
+{
+    QJsonArray records;
+    for (const TVariable_MBus &v : meter.List_Var)
+        records.append(recordJson(v));
+    return QJsonObject{
+        {QStringLiteral("telegram"), telegram},
+        {QStringLiteral("primaryAddress"), meter.Primary_Addresss},
+        {QStringLiteral("identification"), meter.Secondary_Addresss},
+        {QStringLiteral("manufacturer"), meter.descManufacture},
+        {QStringLiteral("manufacturerCode"), meter.Manufacture},
+        {QStringLiteral("version"), meter.Version},
+        {QStringLiteral("medium"), meter.Medium},
+        {QStringLiteral("mediumName"), meter.descmedium},
+        {QStringLiteral("status"), meter.Status},
+        {QStringLiteral("moreRecords"), stored.moreRecords},
+        {QStringLiteral("truncated"), stored.end == mbus::ChainEnd::Truncated},
+        {QStringLiteral("records"), records},
+    };
+}
+
+void printMeter(QTextStream &out, int telegram, const TSlave_MBus &meter, const mbus::StoredSlave &stored)
+{
+    out << QStringLiteral("telegram %1: primary address %2, identification %3, manufacturer %4 (%5), version %6, "
+                          "medium %7 %8, status %9\n")
+               .arg(telegram)
+               .arg(meter.Primary_Addresss)
+               .arg(meter.Secondary_Addresss, meter.descManufacture, hexWord(meter.Manufacture))
+               .arg(meter.Version)
+               .arg(hexByte(meter.Medium), meter.descmedium.trimmed(), hexByte(meter.Status));
+    int index = 0;
+    for (const TVariable_MBus &v : meter.List_Var) {
+        out << QStringLiteral("  record %1: data field \"%2\", function \"%3\", storage %4, tariff %5, subunit %6, "
+                              "unit \"%7\", value \"%8\", type %9")
+                   .arg(index++)
+                   .arg(v.DataFieldStr, v.FunctionFieldStr)
+                   .arg(v.storage_number)
+                   .arg(v.tarif)
+                   .arg(v.device)
+                   .arg(v.Desc_Type_Data, v.ValueStr)
+                   .arg(v.type_data)
+            << QStringLiteral(", VIFE code %1, DIF %2, DIFE \"%3\", VIF %4, VIFE \"%5\", data %6")
+                   .arg(v.Type_Data_Vife)
+                   .arg(v.DIF, v.DIFE.trimmed(), QStringLiteral("$") + hexByte(v.VIF).mid(2), v.VIFE.trimmed(),
+                        v.totdati.isEmpty() ? QStringLiteral("-") : v.totdati);
+        if (!v.VIF_ASCII.isEmpty())
+            out << QStringLiteral(", plain-text unit \"%1\"").arg(v.VIF_ASCII);
+        if (v.errata)
+            out << QStringLiteral(", error \"%1\"").arg(v.sterror);
+        out << '\n';
+    }
+    if (stored.end == mbus::ChainEnd::Truncated)
+        out << QStringLiteral("  (the record chain ends inside a record; that record was left out)\n");
+    if (stored.moreRecords)
+        out << QStringLiteral("  (more records follow in the next telegram)\n");
+}
+
+} // namespace
+
+int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStream *input)
+{
+    QStringList texts = telegrams;
+    if (texts.isEmpty() && input) {
+        while (!input->atEnd()) {
+            const QString line = input->readLine();
+            if (!line.trimmed().isEmpty())
+                texts << line;
+        }
+    }
+    if (texts.isEmpty())
+        return context.usageError(QStringLiteral("mbus decode: no telegram given"));
+
+    const mbus::DecodeEnvironment environment(QLocale::system(), QDateTime::currentDateTime());
+    QJsonArray meters;
+    bool failed = false;
+    for (int i = 0; i < texts.size(); ++i) {
+        const int number = i + 1;
+        QString reason;
+        const std::optional<QByteArray> bytes = parseHex(texts[i], &reason);
+        if (!bytes) {
+            context.err() << QStringLiteral("telegram %1: %2\n").arg(number).arg(reason);
+            failed = true;
+            continue;
+        }
+        const std::span<const quint8> frame(reinterpret_cast<const quint8 *>(bytes->constData()),
+                                            std::size_t(bytes->size()));
+        const mbus::FrameFault fault = mbus::checkLongFrame(frame);
+        if (fault != mbus::FrameFault::None) {
+            context.err() << QStringLiteral("telegram %1: not a valid long frame: %2\n")
+                                 .arg(number)
+                                 .arg(mbus::frameFaultText(fault, frame));
+            failed = true;
+            continue;
+        }
+        std::vector<TSlave_MBus> decoded;
+        const mbus::StoredSlave stored = mbus::Store_Wired_Slave(decoded, -1, frame, environment);
+        if (context.json())
+            meters.append(meterJson(number, decoded.at(0), stored));
+        else
+            printMeter(context.out(), number, decoded.at(0), stored);
+    }
+    if (context.json())
+        context.out() << QString::fromUtf8(QJsonDocument(meters).toJson(QJsonDocument::Indented));
+    context.out().flush();
+    context.err().flush();
+    return failed ? ExitUserError : ExitOk;
+}
+
+} // namespace tessaro::cli

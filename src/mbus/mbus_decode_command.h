@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/cli_context.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tessaro::cli {
+
+// "mbus decode": each text of `telegrams` is one telegram in hexadecimal (blanks allowed); when
+// there are none, each non-empty line of `input` is one. Runs the long-frame checks and the
+// decoder and prints each meter with its records (or a JSON array of meters). A telegram that is
+// not hexadecimal or fails the frame checks is reported on the error stream and the rest are
+// still decoded; the exit code is then 1.
+int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStream *input);
+
+} // namespace tessaro::cli
