@@ -76,7 +76,7 @@ void TFParGen::Set_Lang()
         if (binding.caption.entry >= 0) {
             text = m_session.text(binding.caption.entry);
             if (binding.caption.secondEntry >= 0)
-                text += QLatin1Char('\n') + m_session.text(binding.caption.secondEntry);
+                text += QLatin1Char(' ') + m_session.text(binding.caption.secondEntry); // wraps
         } else if (binding.caption.fixed) {
             text = QString::fromUtf16(binding.caption.fixed);
         }
