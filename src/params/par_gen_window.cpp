@@ -76,7 +76,7 @@ void TFParGen::Set_Lang()
         if (binding.caption.entry >= 0) {
             text = m_session.text(binding.caption.entry);
             if (binding.caption.secondEntry >= 0)
-                text += QLatin1Char('\n') + m_session.text(binding.caption.secondEntry);
+                text += QLatin1Char(' ') + m_session.text(binding.caption.secondEntry); // wraps
         } else if (binding.caption.fixed) {
             text = QString::fromUtf16(binding.caption.fixed);
         }
@@ -230,8 +230,8 @@ void TFParGen::markChanged()
         m_isChange = true;
 }
 
-// Field states that follow other controls: the fields of a ticked option, the output size
-// while it is calculated, the lower-case names.
+// Field states that follow other controls: the fields of a ticked option are usable, and the
+// output size of the M-Bus model is calculated (and locked) while its box is ticked.
 void TFParGen::updateDependentStates()
 {
     for (auto it = m_enabledBy.cbegin(); it != m_enabledBy.cend(); ++it)

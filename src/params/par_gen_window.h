@@ -61,8 +61,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Caption of a control: a text table entry (two joined by a line break for a two-line
-    // label) or a fixed English text used in every language.
+    // Caption of a control: a text table entry (or two, for a label that wraps onto a second
+    // line) or a fixed English text used in every language.
     struct Caption
     {
         int entry = -1;

@@ -39,6 +39,8 @@ constexpr int kOctetWidth = 30;
 constexpr int kOctetStep = 34;
 constexpr int kRowHeight = 21;
 constexpr int kLabelHeight = 30; // two lines fit when a label wraps
+// A three-digit field at the right edge, beside a long check box text.
+constexpr int kShortFieldX = 254;
 
 struct SizeKeys
 {
@@ -469,7 +471,7 @@ void TFParGen::buildProtocolBox()
         editRow(box, {997}, s(u"E_J1939_ID"), s(u"J1939_ID"));
         checkEditRow(box, {-1, -1, u"Enable Not Standard Cancel Data"}, s(u"CB_J1939_En_Cancel_Data"),
                      s(u"J1939_EN_NOT_STANDARD_CANCEL_DATA"), s(u"E_J1939_Cancel_Data_Value"),
-                     s(u"J1939_NOT_STANDARD_CANCEL_DATA_VALUE"), 236);
+                     s(u"J1939_NOT_STANDARD_CANCEL_DATA_VALUE"), kShortFieldX);
     } else if (isOneOf(t, {7, 28})) {
         Box &box = addBox(s(u"GB_NMEA2000"), {125});
         listRow(box, {126}, s(u"CB_NMEA2000_Baudrate"), s(u"NMEA2000_BAUDRATE"));
@@ -481,7 +483,7 @@ void TFParGen::buildProtocolBox()
         listRow(box, {135}, s(u"CB_CANopen_Baudrate"), s(u"CANopen_BAUDRATE"));
         checkRow(box, {136}, s(u"CB_CANopen_Set_Operational"), s(u"CANopen_Set_Operational"));
         checkEditRow(box, {137}, s(u"CB_CANopen_Network_Start"), s(u"CANopen_Network_Start"), s(u"E_CANopen_Delay"),
-                     s(u"CANopen_Delay"), 236);
+                     s(u"CANopen_Delay"), kShortFieldX);
         editRow(box, {138}, s(u"E_CANopen_SDO_TimeOut"), s(u"CANopen_SDO_TimeOut"));
         checkEditRow(box, {904}, s(u"CB_CANopen_Sync_Enable"), s(u"CANopen_Sync_Enable"), s(u"E_CANopen_Sync_Time"),
                      s(u"CANopen_Sync_Time"));

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -376,6 +377,19 @@ TEST(ParGenWindow, RefusedOkKeepsFileAndEntries)
     EXPECT_EQ(saved->value(u"PROFINET_PORT"), QStringLiteral("34964"));
 }
 
+// A list index outside its list selects nothing and is saved as "-1" unless the user picks.
+TEST(ParGenWindow, ListIndexOutsideItsListSelectsNothing)
+{
+    WindowHarness h(1);
+    test::writeAll(h.parGenPath(), "<Par_Gen><DNETM_BAUDRATE>7</DNETM_BAUDRATE></Par_Gen>");
+    h.open();
+    EXPECT_EQ(h.find<QComboBox>(QStringLiteral("CB_DNETM_Baudrate"))->currentIndex(), -1);
+    h.clickOk();
+    Result<ParGenValues> saved = loadParGen(1, h.parGenPath());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->value(u"DNETM_BAUDRATE"), QStringLiteral("-1"));
+}
+
 TEST(ParGenWindow, MalformedFileIsReportedAndReplacedOnlyOnOk)
 {
     WindowHarness h(1);
@@ -619,6 +633,23 @@ TEST(ParGenWindow, BytesUsedAutomationOfTheMBusModel)
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved->value(u"PROFINET_NB_OUT"), QStringLiteral("14"));
     EXPECT_EQ(saved->value(u"PROFINET_AUTO_CALC_BYTE"), QStringLiteral("1"));
+}
+
+TEST(ParGenWindow, WindowAboveTheScreenMovesDownWhenActivated)
+{
+    WindowHarness h(1);
+    h.open();
+    const int screenTop = h.window->screen()->availableGeometry().top();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    h.window->move(40, screenTop - 200);
+    h.window->activateWindow();
+    QApplication::setActiveWindow(h.window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    QApplication::processEvents();
+    EXPECT_GE(h.window->frameGeometry().top(), screenTop);
 }
 
 TEST(ParGenWindow, LanguageChangeReappliesTexts)
