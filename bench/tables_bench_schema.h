@@ -28,7 +28,8 @@ inline tables::TableSchema benchTableSchema(int rows)
             break;
         case 2:
             descriptor.kind = ColumnKind::List;
-            descriptor.listEntries = {QStringLiteral("Byte"), QStringLiteral("Int 2 bytes"), QStringLiteral("Int 4 bytes")};
+            descriptor.listEntries = {QStringLiteral("Byte"), QStringLiteral("Int 2 bytes"),
+                                      QStringLiteral("Int 4 bytes")};
             break;
         case 3:
             descriptor.kind = ColumnKind::CheckBox;

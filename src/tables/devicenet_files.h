@@ -9,7 +9,7 @@
 
 namespace tessaro::tables::devicenet {
 
-inline constexpr int kNetworkRows = 64;       // slaves of the network table
+inline constexpr int kNetworkRows = 64; // slaves of the network table
 inline constexpr int kMaxBytesPerSlave = 65535;
 
 inline const QString kNetworkFile = QStringLiteral("DNETM_Net.xml");

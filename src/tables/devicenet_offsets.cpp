@@ -1,7 +1,7 @@
 #include "tables/devicenet_offsets.h"
 
-#include "common/number_conversion.h"
 #include "common/atomic_file.h"
+#include "common/number_conversion.h"
 #include "lang/text_table.h"
 #include "params/pargen_reader.h"
 #include "tables/devicenet_files.h"
@@ -26,9 +26,9 @@ Error fileError(const QString &path, const QString &message, int row, const QStr
 
 Error missingAttribute(const QString &path, int row, const QString &attribute)
 {
-    return fileError(path,
-                     QCoreApplication::translate("tessaro", "attribute \"%1\" is missing in row %2").arg(attribute).arg(row),
-                     row, attribute);
+    return fileError(
+        path, QCoreApplication::translate("tessaro", "attribute \"%1\" is missing in row %2").arg(attribute).arg(row),
+        row, attribute);
 }
 
 // A count of the network file as the record holds it. The network window never writes
@@ -55,10 +55,10 @@ Status loadOffsetRows(const QString &path, int nodeRow, const std::optional<QLis
                       const QString &element, QStringList &offsets, QStringList &mnemonics)
 {
     if (!rows)
-        return fileError(path, QCoreApplication::translate("tessaro", "element \"%1\" is missing in node %2")
-                                   .arg(element)
-                                   .arg(nodeRow),
-                         nodeRow, element);
+        return fileError(
+            path,
+            QCoreApplication::translate("tessaro", "element \"%1\" is missing in node %2").arg(element).arg(nodeRow),
+            nodeRow, element);
     for (qsizetype j = 0; j < rows->size() && j < offsets.size(); ++j) {
         const OffsetRow &row = rows->at(j);
         if (!row.offset)
@@ -137,8 +137,8 @@ Status DeviceNetOffsets::load(const QString &parGenPath, const QString &networkP
             return byteOut.error();
         if (!row.mnemonic)
             return missingAttribute(networkPath, rowNumber, QStringLiteral("Mnemonic"));
-        m_slaves.append(TSlave_DN::create(quint8(id.value()), quint16(byteIn.value()), quint16(byteOut.value()),
-                                          *row.mnemonic));
+        m_slaves.append(
+            TSlave_DN::create(quint8(id.value()), quint16(byteIn.value()), quint16(byteOut.value()), *row.mnemonic));
     }
 
     auto nodes = readOffsetsFile(offsetsPath);
@@ -148,8 +148,8 @@ Status DeviceNetOffsets::load(const QString &parGenPath, const QString &networkP
         TSlave_DN &slave = m_slaves[i];
         const OffsetNode &node = nodes->at(i);
         const int nodeRow = int(i) + 1;
-        if (Status status = loadOffsetRows(offsetsPath, nodeRow, node.byteIn, QStringLiteral("ByteIN"),
-                                           slave.SL_ByteIN, slave.SL_ByteIN_M);
+        if (Status status = loadOffsetRows(offsetsPath, nodeRow, node.byteIn, QStringLiteral("ByteIN"), slave.SL_ByteIN,
+                                           slave.SL_ByteIN_M);
             !status)
             return status;
         if (Status status = loadOffsetRows(offsetsPath, nodeRow, node.byteOut, QStringLiteral("ByteOUT"),

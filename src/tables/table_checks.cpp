@@ -29,14 +29,15 @@ RowCheck makeRangeCheck(int column, qint32 minimum, std::function<qint32(const C
 
 RowCheck rangeCheck(int column, qint32 minimum, qint32 maximum, int suffixEntry, bool appendLimit)
 {
-    return makeRangeCheck(column, minimum, [maximum](const CheckContext &) { return maximum; }, suffixEntry,
-                          appendLimit);
+    return makeRangeCheck(
+        column, minimum, [maximum](const CheckContext &) { return maximum; }, suffixEntry, appendLimit);
 }
 
 RowCheck rangeCheck(int column, qint32 minimum, const QString &maximumLimit, int suffixEntry, bool appendLimit)
 {
-    return makeRangeCheck(column, minimum, [maximumLimit](const CheckContext &c) { return c.limit(maximumLimit); },
-                          suffixEntry, appendLimit);
+    return makeRangeCheck(
+        column, minimum, [maximumLimit](const CheckContext &c) { return c.limit(maximumLimit); }, suffixEntry,
+        appendLimit);
 }
 
 CheckContext makeCheckContext(const TableSchema &schema, const ProjectState &project, const TextTable &texts)
@@ -60,7 +61,8 @@ std::optional<CheckFailure> runChecks(const TableSchema &schema, const TableData
                 const std::optional<RowFailure> failure = check(grid, row, context);
                 if (!failure)
                     continue;
-                QString message = text(gridSchema.errorPrefixEntry) + QString::number(row + 1) + text(failure->suffixEntry);
+                QString message =
+                    text(gridSchema.errorPrefixEntry) + QString::number(row + 1) + text(failure->suffixEntry);
                 if (failure->appendedLimit)
                     message += QString::number(*failure->appendedLimit);
                 return CheckFailure{message, int(g), row, failure->column};

@@ -43,7 +43,8 @@ Status loadRow(const GridSchema &schema, const QXmlStreamAttributes &attributes,
 
 Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableData &data, const QString &fileName)
 {
-    const bool grouped = schema.grids.size() > 1 || (!schema.grids.isEmpty() && !schema.grids.first().groupElement.isEmpty());
+    const bool grouped =
+        schema.grids.size() > 1 || (!schema.grids.isEmpty() && !schema.grids.first().groupElement.isEmpty());
     QList<int> nextRow(schema.grids.size(), 0);
     QList<bool> groupSeen(schema.grids.size(), false);
     QXmlStreamReader reader(bytes);
@@ -77,8 +78,8 @@ Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableD
             } else if (grouped && depth == 3)
                 grid = currentGrid;
             if (grid >= 0 && grid < data.size() && nextRow[grid] < data[grid].rowCount()) {
-                const Status row = loadRow(schema.grids.at(grid), reader.attributes(), data[grid], nextRow[grid],
-                                           fileName);
+                const Status row =
+                    loadRow(schema.grids.at(grid), reader.attributes(), data[grid], nextRow[grid], fileName);
                 if (!row)
                     return row;
                 ++nextRow[grid];

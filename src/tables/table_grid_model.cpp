@@ -82,8 +82,7 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
 
 bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount() || index.column() == 0 ||
-        m_schema->readOnly)
+    if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount() || index.column() == 0 || m_schema->readOnly)
         return false;
     const ColumnDescriptor *column = descriptor(index);
     QString text;

@@ -20,7 +20,9 @@ bool isEnter(const QKeyEvent *event)
 
 } // namespace
 
-TableCellDelegate::TableCellDelegate(TableGridView *view) : QStyledItemDelegate(view), m_view(view) {}
+TableCellDelegate::TableCellDelegate(TableGridView *view) : QStyledItemDelegate(view), m_view(view)
+{
+}
 
 const ColumnDescriptor *TableCellDelegate::descriptor(const QModelIndex &index) const
 {

@@ -31,9 +31,9 @@ const QList<SchemaRegistration> &schemaRegistrations()
 std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
 {
     devicenet::DeviceNetOffsets offsets;
-    const Status status = offsets.load(tableFilePath(session, QStringLiteral("ParGen.xml")),
-                                       tableFilePath(session, devicenet::kNetworkFile),
-                                       tableFilePath(session, devicenet::kOffsetsFile));
+    const Status status =
+        offsets.load(tableFilePath(session, QStringLiteral("ParGen.xml")),
+                     tableFilePath(session, devicenet::kNetworkFile), tableFilePath(session, devicenet::kOffsetsFile));
     if (!status)
         return status.error().message;
     return offsets.duplicateOutputMessage(session.texts());

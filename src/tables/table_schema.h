@@ -13,7 +13,7 @@
 namespace tessaro {
 class ProjectState;
 class TextTable;
-}
+} // namespace tessaro
 
 namespace tessaro::tables {
 
@@ -38,7 +38,7 @@ struct ColumnDescriptor
     int hintEntry = -1;      // text table entry of the header hint, -1 for none
     QStringList listEntries; // List: the choices
     bool editableList = false;
-    int maxLength = 0;       // text cells: longest text the editor takes, 0 for no limit
+    int maxLength = 0; // text cells: longest text the editor takes, 0 for no limit
     // Cell text when the attribute is absent from the file; nullopt when the attribute is
     // required (its absence stops the loading).
     std::optional<QString> absentText;
@@ -73,18 +73,18 @@ using LimitsFunction = std::function<QHash<QString, qint32>(const ProjectState &
 
 struct GridSchema
 {
-    QString groupElement;          // element holding the rows when the table has several grids
-    QString objectName;            // object name of the grid widget (ASG_...)
-    int tabEntry = -1;             // tab caption when the table has several grids
-    int rowCount = 0;              // R
-    int rowNumberBase = 1;         // first number of the row-number column
+    QString groupElement;  // element holding the rows when the table has several grids
+    QString objectName;    // object name of the grid widget (ASG_...)
+    int tabEntry = -1;     // tab caption when the table has several grids
+    int rowCount = 0;      // R
+    int rowNumberBase = 1; // first number of the row-number column
     bool showRowNumbers = true;
-    int numberHeaderEntry = -1;    // header of the row-number column
+    int numberHeaderEntry = -1; // header of the row-number column
     QString numberFixedHeader = QStringLiteral("N");
-    int keyColumn = 0;             // data column whose first empty cell ends the used part
+    int keyColumn = 0;               // data column whose first empty cell ends the used part
     QList<ColumnDescriptor> columns; // data columns, without the row-number column
-    int errorPrefixEntry = -1;     // "Error row " / "Error in row "
-    QList<RowCheck> checks;        // run in this order on every used row
+    int errorPrefixEntry = -1;       // "Error row " / "Error in row "
+    QList<RowCheck> checks;          // run in this order on every used row
     bool readOnly = false;
 };
 
@@ -104,16 +104,16 @@ struct TableTexts
 
 struct TableSchema
 {
-    QString fileName;                     // in the project folder
+    QString fileName; // in the project folder
     QString rootElement;
     QString rowElement = QStringLiteral("row");
     bool swVersionComment = true;
-    QList<GridSchema> grids;              // in tab order
-    QList<TableCheck> tableChecks;        // after the row checks of every grid
-    LimitsFunction limits;                // empty: the table has no limits
+    QList<GridSchema> grids;       // in tab order
+    QList<TableCheck> tableChecks; // after the row checks of every grid
+    LimitsFunction limits;         // empty: the table has no limits
     TableTexts texts;
-    bool copyPaste = false;               // the window offers Copy Row and Paste Row
-    bool useGridKeySettings = false;      // Enter jumps and header double clicks follow the user settings
+    bool copyPaste = false;          // the window offers Copy Row and Paste Row
+    bool useGridKeySettings = false; // Enter jumps and header double clicks follow the user settings
     QString windowObjectName;
 };
 

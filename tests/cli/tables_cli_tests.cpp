@@ -39,9 +39,10 @@ protected:
     QString file(const char *name) const { return QDir(folder).filePath(QString::fromLatin1(name)); }
     QStringList command(QStringList extra) const
     {
-        return QStringList{QStringLiteral("--model"), QStringLiteral("1"), QStringLiteral("--workspace"),
-                           workspace.path(), QStringLiteral("table"), QStringLiteral("check"),
-                           QStringLiteral("--project"), QStringLiteral("P")} +
+        return QStringList{QStringLiteral("--model"),     QStringLiteral("1"),
+                           QStringLiteral("--workspace"), workspace.path(),
+                           QStringLiteral("table"),       QStringLiteral("check"),
+                           QStringLiteral("--project"),   QStringLiteral("P")} +
                extra;
     }
 
@@ -60,12 +61,15 @@ TEST_F(TableCheckCli, PrintsOkOrTheFirstFailurePerTable)
                                           "<row ID=\"-1\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>");
     result = runCli(command({}));
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, QStringLiteral("DNETM_Net.xml: Error in row 2!! ID must be 0 or 63\n"
-                                         "DNETM_DefOff.xml: DNETM_Net.xml: \"0x10000\" is not a whole number from 0 to 65535 (attribute "
-                                         "\"NB_IN\" in row 2)\n"))
+    EXPECT_EQ(
+        result.out,
+        QStringLiteral("DNETM_Net.xml: Error in row 2!! ID must be 0 or 63\n"
+                       "DNETM_DefOff.xml: DNETM_Net.xml: \"0x10000\" is not a whole number from 0 to 65535 (attribute "
+                       "\"NB_IN\" in row 2)\n"))
         << result.out.toStdString();
 
-    test::writeAll(file("DNETM_Net.xml"), "<DNET_Net><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"2\" Mnemonic=\"\"/></DNET_Net>");
+    test::writeAll(file("DNETM_Net.xml"),
+                   "<DNET_Net><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"2\" Mnemonic=\"\"/></DNET_Net>");
     test::writeAll(file("DNETM_DefOff.xml"), "<Define_Offset><Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"7\" "
                                              "Mnemonic=\"\"/><row Offset=\"7\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET>"
                                              "</Define_Offset>");

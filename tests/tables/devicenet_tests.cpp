@@ -121,7 +121,8 @@ TEST_F(DeviceNetOffsetsFiles, OffsetsFollowTheSlavesByPositionAndAreCutOrExtende
     // outputs than the slave; node 4 has no slave; slave 3 has no node.
     write("DNETM_DefOff.xml",
           "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"0\" Mnemonic=\"i0\"/><row Offset=\"1\" Mnemonic=\"i1\"/>"
-          "<row Offset=\"2\" Mnemonic=\"i2\"/></ByteIN><ByteOUT><row Offset=\"12\" Mnemonic=\"o0\"/></ByteOUT></Nodo_DNET>"
+          "<row Offset=\"2\" Mnemonic=\"i2\"/></ByteIN><ByteOUT><row Offset=\"12\" "
+          "Mnemonic=\"o0\"/></ByteOUT></Nodo_DNET>"
           "<Nodo_DNET><ByteIN><row Offset=\"None\" Mnemonic=\"\"/></ByteIN><ByteOUT><row Offset=\"3\" Mnemonic=\"x\"/>"
           "</ByteOUT></Nodo_DNET><Nodo_DNET><ByteIN/><ByteOUT/></Nodo_DNET>"
           "<Nodo_DNET><ByteIN><row Offset=\"5\" Mnemonic=\"\"/></ByteIN><ByteOUT/></Nodo_DNET></Define_Offset>");
@@ -237,7 +238,8 @@ TEST(TableRegistry, ChecksTheStoredFilesOfModelOne)
                    "Offset=\"3\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET><Nodo_DNET><ByteIN><row Offset=\"None\" "
                    "Mnemonic=\"\"/></ByteIN><ByteOUT><row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"3\" "
                    "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
-    EXPECT_TRUE(tables.at(1).check(session)->endsWith(QStringLiteral("(First ID = 5 Byte = 0, Second ID = 99 Byte = 1)")));
+    EXPECT_TRUE(
+        tables.at(1).check(session)->endsWith(QStringLiteral("(First ID = 5 Byte = 0, Second ID = 99 Byte = 1)")));
 }
 
 } // namespace

@@ -39,9 +39,11 @@ TableSchema testSchema()
     GridSchema read;
     read.groupElement = QStringLiteral("Read");
     read.rowCount = 6;
-    read.columns = {column(ColumnKind::Number, "Slave"),      column(ColumnKind::List, "Type", QStringLiteral("Byte")),
+    read.columns = {column(ColumnKind::Number, "Slave"),
+                    column(ColumnKind::List, "Type", QStringLiteral("Byte")),
                     column(ColumnKind::CheckBox, "Enable", QStringLiteral("N")),
-                    column(ColumnKind::Number, "Length", QStringLiteral("1")), column(ColumnKind::Mnemonic, "Name"),
+                    column(ColumnKind::Number, "Length", QStringLiteral("1")),
+                    column(ColumnKind::Mnemonic, "Name"),
                     column(ColumnKind::Hidden, "Extra", QString())};
     read.errorPrefixEntry = kPrefix;
     read.checks = {rangeCheck(0, 1, 247, kSlaveSuffix), rangeCheck(3, 1, QStringLiteral("MAX_LEN"), kLengthSuffix)};
@@ -93,21 +95,24 @@ protected:
     test::TempWorkspace workspace;
 };
 
-const QStringList kRow1 = {QStringLiteral("1"), QStringLiteral("Word"), QStringLiteral("Y"), QStringLiteral("2"),
-                           QStringLiteral("first"), QStringLiteral("x")};
+const QStringList kRow1 = {QStringLiteral("1"), QStringLiteral("Word"),  QStringLiteral("Y"),
+                           QStringLiteral("2"), QStringLiteral("first"), QStringLiteral("x")};
 
 TEST_F(TableFramework, SavesOnlyTheUsedPartInColumnOrderWithTheCellTextAsShown)
 {
     setRow(0, 0, kRow1);
-    setRow(0, 1, {QStringLiteral(" 0x1F"), QStringLiteral("Byte"), QStringLiteral("N"), QStringLiteral("3"),
-                  QStringLiteral("a<&\">b "), QString()});
+    setRow(0, 1,
+           {QStringLiteral(" 0x1F"), QStringLiteral("Byte"), QStringLiteral("N"), QStringLiteral("3"),
+            QStringLiteral("a<&\">b "), QString()});
     setRow(0, 2, {QStringLiteral("7"), QString(), QString(), QStringLiteral("1"), QString(), QString()});
     // Row 4 has no key: rows 5 and 6 are neither checked nor saved, whatever they hold.
-    setRow(0, 4, {QStringLiteral("999"), QStringLiteral("Byte"), QStringLiteral("Y"), QStringLiteral("-5"),
-                  QStringLiteral("lost"), QString()});
+    setRow(0, 4,
+           {QStringLiteral("999"), QStringLiteral("Byte"), QStringLiteral("Y"), QStringLiteral("-5"),
+            QStringLiteral("lost"), QString()});
     setRow(0, 5, {QStringLiteral("abc")});
-    setRow(1, 0, {QStringLiteral("$10"), QStringLiteral("Byte"), QStringLiteral("N"), QStringLiteral("1"),
-                  QStringLiteral("w"), QString()});
+    setRow(1, 0,
+           {QStringLiteral("$10"), QStringLiteral("Byte"), QStringLiteral("N"), QStringLiteral("1"),
+            QStringLiteral("w"), QString()});
 
     EXPECT_FALSE(check().has_value());
     EXPECT_EQ(tableFileBytes(schema, data, QStringLiteral("1.102")),
@@ -143,23 +148,56 @@ TEST_F(TableFramework, ChecksBuildPrefixRowSuffixAndLimitAndStopAtTheFirstFailur
     };
     const Case cases[] = {
         {"hex 0x1F is 31, inside the limit", {with(3, "0x1F")}, {}, 31, QString(), -1, -1},
-        {"hex 0x1F is 31, over the limit", {with(3, "0x1F")}, {}, 30,
-         QStringLiteral("Error row 1!! [Read] Length must be between 1 and 30"), 0, 0},
-        {"text counts as -1", {good, with(0, "twelve")}, {}, 8,
-         QStringLiteral("Error row 2!! [Read] Slave ID must be between 1 and 247"), 0, 1},
-        {"row checks in their order", {good, good, with(0, "0")}, {}, 8,
-         QStringLiteral("Error row 3!! [Read] Slave ID must be between 1 and 247"), 0, 2},
-        {"first failing column of a row wins", {with(0, "300") /* and Length fine */}, {}, 1,
-         QStringLiteral("Error row 1!! [Read] Slave ID must be between 1 and 247"), 0, 0},
-        {"second tab after the first", {good}, {good, with(0, "248")}, 8,
-         QStringLiteral("Error row 2!! [Write] Slave ID must be between 1 and 247"), 1, 1},
-        {"table-wide check after the rows", {with(3, "6"), with(3, "5")}, {}, 8,
-         QStringLiteral("Error!! Too many bytes"), -1, -1},
-        {"rows below the first empty key are not checked", {good, with(0, ""), with(0, "0")}, {}, 8, QString(), -1,
+        {"hex 0x1F is 31, over the limit",
+         {with(3, "0x1F")},
+         {},
+         30,
+         QStringLiteral("Error row 1!! [Read] Length must be between 1 and 30"),
+         0,
+         0},
+        {"text counts as -1",
+         {good, with(0, "twelve")},
+         {},
+         8,
+         QStringLiteral("Error row 2!! [Read] Slave ID must be between 1 and 247"),
+         0,
+         1},
+        {"row checks in their order",
+         {good, good, with(0, "0")},
+         {},
+         8,
+         QStringLiteral("Error row 3!! [Read] Slave ID must be between 1 and 247"),
+         0,
+         2},
+        {"first failing column of a row wins",
+         {with(0, "300") /* and Length fine */},
+         {},
+         1,
+         QStringLiteral("Error row 1!! [Read] Slave ID must be between 1 and 247"),
+         0,
+         0},
+        {"second tab after the first",
+         {good},
+         {good, with(0, "248")},
+         8,
+         QStringLiteral("Error row 2!! [Write] Slave ID must be between 1 and 247"),
+         1,
+         1},
+        {"table-wide check after the rows",
+         {with(3, "6"), with(3, "5")},
+         {},
+         8,
+         QStringLiteral("Error!! Too many bytes"),
+         -1,
          -1},
+        {"rows below the first empty key are not checked", {good, with(0, ""), with(0, "0")}, {}, 8, QString(), -1, -1},
         {"the last row is checked like all others",
-         {good, good, good, good, good, with(0, "0")}, {}, 8,
-         QStringLiteral("Error row 6!! [Read] Slave ID must be between 1 and 247"), 0, 5},
+         {good, good, good, good, good, with(0, "0")},
+         {},
+         8,
+         QStringLiteral("Error row 6!! [Read] Slave ID must be between 1 and 247"),
+         0,
+         5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +288,8 @@ TEST_F(TableFramework, LoadingFillsRowsAppliesDefaultsAndStopsAtAMissingRequired
     EXPECT_EQ(status.error().attribute, QStringLiteral("Name"));
     EXPECT_EQ(data[0].rowCells(5), (QStringList{QStringLiteral("6"), QStringLiteral("Byte"), QStringLiteral("N"),
                                                 QStringLiteral("1"), QStringLiteral("f"), QString()}));
-    EXPECT_EQ(data[1].rowCells(0).mid(0, 3), (QStringList{QStringLiteral("9"), QStringLiteral("Byte"), QStringLiteral("Y")}));
+    EXPECT_EQ(data[1].rowCells(0).mid(0, 3),
+              (QStringList{QStringLiteral("9"), QStringLiteral("Byte"), QStringLiteral("Y")}));
     EXPECT_EQ(data[1].cell(1, 0), QStringLiteral("10")); // filled up to the missing attribute
     EXPECT_TRUE(data[1].cell(2, 0).isEmpty());
 }
@@ -266,13 +305,15 @@ TEST_F(TableFramework, MissingAndMalformedFiles)
                                            "Name=\"b\"></Read>"));
     const Status status = loadTableFile(schema, path, data);
     ASSERT_FALSE(status.ok());
-    EXPECT_TRUE(status.error().message.startsWith(QStringLiteral("Test_Table.xml: "))) << status.error().message.toStdString();
+    EXPECT_TRUE(status.error().message.startsWith(QStringLiteral("Test_Table.xml: ")))
+        << status.error().message.toStdString();
     EXPECT_TRUE(status.error().message.contains(QStringLiteral("line 2"))) << status.error().message.toStdString();
     EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 2);
 
     // Readers take the first node as the root: a file that starts with a comment loads nothing.
     data = makeTableData(schema);
-    test::writeAll(path, QByteArrayLiteral("<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read></Test_Table>"));
+    test::writeAll(path,
+                   QByteArrayLiteral("<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read></Test_Table>"));
     EXPECT_TRUE(loadTableFile(schema, path, data).ok());
     EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 0);
     // Only the first group of a name counts; elements of other names are no group.

@@ -91,7 +91,7 @@ QString screenshotPath(const char *name)
     return folder + u'/' + QString::fromLatin1(name);
 }
 
-template<typename T>
+template <typename T>
 T *child(QWidget &window, const char *name)
 {
     T *widget = window.findChild<T *>(QString::fromLatin1(name));
@@ -358,7 +358,8 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
     child<QTabWidget>(offsets, "PC_Byte")->setCurrentIndex(1);
     chooseInCell(byteOut, 0, 1, QStringLiteral("0"));
 
-    QTest::mouseClick(slaves->viewport(), Qt::LeftButton, {}, slaves->visualRect(slaves->model()->index(1, 1)).center());
+    QTest::mouseClick(slaves->viewport(), Qt::LeftButton, {},
+                      slaves->visualRect(slaves->model()->index(1, 1)).center());
     EXPECT_EQ(offsets.selectedSlave(), 1);
     ASSERT_EQ(byteOut->model()->rowCount(), 4);
     byteOut->setCurrentIndex(byteOut->model()->index(3, 1));
@@ -377,7 +378,8 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
               session.text(582) + QStringLiteral("\n\r(First ID = 5 Byte = 0, Second ID = 7 Byte = 3)"));
     EXPECT_FALSE(QFileInfo::exists(projectFile("DNETM_DefOff.xml")));
 
-    QTest::mouseClick(slaves->viewport(), Qt::LeftButton, {}, slaves->visualRect(slaves->model()->index(0, 1)).center());
+    QTest::mouseClick(slaves->viewport(), Qt::LeftButton, {},
+                      slaves->visualRect(slaves->model()->index(0, 1)).center());
     chooseInCell(byteOut, 0, 1, QStringLiteral("None"));
     QTest::mouseClick(child<QPushButton>(offsets, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(offsets.result(), QDialog::Accepted);
