@@ -27,7 +27,7 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_openProject = new TFOpenProject(session, main);
     m_about = new TFAbout(session.modelType(), main);
     m_parGen = new TFParGen(session, notifier, main);
-    m_bootTcp = new TFBootTCP(session, main);
+    m_bootTcp = new TFBootTCP(session, notifier, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
@@ -37,14 +37,17 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
-    main->setCreateBinActions(
-        [&session]() -> Status {
-            const auto banks = compiler::Compile(session.modelType(), session.project());
-            if (!banks)
-                return banks.error();
-            return compiler::WriteBanks(banks.value(), session.project().binFolder());
-        },
-        [this] { m_bootTcp->exec(); });
+    // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
+    if (compiler::missingLayouts(session.modelType()).isEmpty()) {
+        main->setCreateBinActions(
+            [&session]() -> Status {
+                const auto banks = compiler::Compile(session.modelType(), session.project());
+                if (!banks)
+                    return banks.error();
+                return compiler::WriteBanks(banks.value(), session.project().binFolder());
+            },
+            [this] { m_bootTcp->exec(); });
+    }
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
 
