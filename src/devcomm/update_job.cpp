@@ -197,8 +197,7 @@ JobLayout newBootLayout(const UpdateJobInput &input)
 
 QString jobTitle(ModelType type)
 {
-    const QString maker = catalogue::isOemEdition(type) ? QStringLiteral("Brakvel") : QStringLiteral("Varnel");
-    return maker + QStringLiteral(" - ") + catalogue::record(type).configuratorCode +
+    return catalogue::makerName(type) + QStringLiteral(" - ") + catalogue::record(type).configuratorCode +
            QStringLiteral(" Ethernet Update");
 }
 

@@ -226,11 +226,15 @@ bool isOemEdition(ModelType type)
     return type == 1018;
 }
 
+QString makerName(ModelType type)
+{
+    return isOemEdition(type) ? QStringLiteral("Brakvel") : QStringLiteral("Varnel");
+}
+
 QString windowTitle(ModelType type)
 {
     const ModelRecord &r = record(type);
-    const QString maker = isOemEdition(type) ? QStringLiteral("Brakvel") : QStringLiteral("Varnel");
-    return maker + QStringLiteral(" - Tessaro ") + r.configuratorCode + QStringLiteral(" - ") + r.pairText
+    return makerName(type) + QStringLiteral(" - Tessaro ") + r.configuratorCode + QStringLiteral(" - ") + r.pairText
            + QLatin1Char(' ');
 }
 

@@ -91,6 +91,8 @@ bool isSnmpAgentModel(ModelType type);
 bool isTunnellingPortModel(ModelType type);
 bool isOemEdition(ModelType type); // 1018
 
+// "Varnel", or "Brakvel" for the OEM edition.
+QString makerName(ModelType type);
 // "Varnel - Tessaro CF-K01 - PROFINET / DeviceNet m " (always one trailing blank).
 QString windowTitle(ModelType type);
 QList<StepRow> steps(ModelType type);

@@ -6,7 +6,7 @@
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"
-#include "tables/table_grid_view.h"
+#include "tables/grid_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,43 +26,6 @@ using namespace tessaro;
 using tessaro::tables::TableGridView;
 
 namespace {
-
-void typeInto(TableGridView *view, int row, int column, const QString &text)
-{
-    const QModelIndex index = view->model()->index(row, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-void choose(TableGridView *view, int row, int column, const QString &entry)
-{
-    const QModelIndex index = view->model()->index(row, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto *combo = qobject_cast<QComboBox *>(view->indexWidget(index));
-    ASSERT_NE(combo, nullptr);
-    const int position = combo->findText(entry);
-    ASSERT_GE(position, 0) << entry.toStdString();
-    combo->setCurrentIndex(position);
-    QTest::keyClick(combo, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-void tick(TableGridView *view, int row, int column)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = view->visualRect(view->model()->index(row, column));
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-}
 
 void click(QWidget *window, const char *name)
 {
@@ -107,10 +70,10 @@ TEST(DeviceNetEndToEnd, NewProjectTablesAndUpdateDeviceWriteTheBank)
     test::whenModal([](QWidget *network) {
         auto *grid = network->findChild<TableGridView *>(QStringLiteral("ASG_DNet"));
         ASSERT_NE(grid, nullptr);
-        typeInto(grid, 0, 1, QStringLiteral("5"));
-        typeInto(grid, 0, 2, QStringLiteral("2"));
-        typeInto(grid, 0, 3, QStringLiteral("1"));
-        tick(grid, 0, 4);
+        test::typeIntoCell(grid, 0, 1, QStringLiteral("5"));
+        test::typeIntoCell(grid, 0, 2, QStringLiteral("2"));
+        test::typeIntoCell(grid, 0, 3, QStringLiteral("1"));
+        test::clickCheckBox(grid, 0, 4);
         click(network, "Btn_OK");
     });
     click(&main, "Btn_DNet_Net");
@@ -119,7 +82,7 @@ TEST(DeviceNetEndToEnd, NewProjectTablesAndUpdateDeviceWriteTheBank)
     test::whenModal([](QWidget *offsets) {
         auto *byteIn = offsets->findChild<TableGridView *>(QStringLiteral("ASG_ByteIN"));
         ASSERT_NE(byteIn, nullptr);
-        choose(byteIn, 1, 1, QStringLiteral("10"));
+        test::chooseInCell(byteIn, 1, 1, QStringLiteral("10"));
         click(offsets, "Btn_OK");
     });
     click(&main, "Btn_DNet_Offset");

@@ -1,5 +1,6 @@
 #include "shell/session.h"
 #include "support/test_support.h"
+#include "tables/grid_test_support.h"
 #include "tables/devicenet_network_window.h"
 #include "tables/devicenet_offsets_window.h"
 #include "tables/table_grid_model.h"
@@ -21,6 +22,9 @@
 
 using namespace tessaro;
 using namespace tessaro::tables;
+using tessaro::test::chooseInCell;
+using tessaro::test::clickCheckBox;
+using tessaro::test::typeIntoCell;
 
 namespace {
 
@@ -97,46 +101,6 @@ T *child(QWidget &window, const char *name)
     T *widget = window.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
-}
-
-// Types text into a cell through its in-place editor and ends with Enter.
-void typeIntoCell(TableGridView *view, int row, int modelColumn, const QString &text)
-{
-    const QModelIndex index = view->model()->index(row, modelColumn);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the delegate commits on a queued call
-}
-
-// Picks an entry of a list cell through its drop-down editor.
-void chooseInCell(TableGridView *view, int row, int modelColumn, const QString &entry)
-{
-    const QModelIndex index = view->model()->index(row, modelColumn);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto *combo = qobject_cast<QComboBox *>(view->indexWidget(index));
-    ASSERT_NE(combo, nullptr);
-    const int position = combo->findText(entry);
-    ASSERT_GE(position, 0) << entry.toStdString();
-    combo->setCurrentIndex(position);
-    QTest::keyClick(combo, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-void clickCheckBox(TableGridView *view, int row, int modelColumn)
-{
-    const QRect rect = view->visualRect(view->model()->index(row, modelColumn));
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = rect;
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect indicator = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, indicator.center());
 }
 
 class TableWindowTest : public ::testing::Test
