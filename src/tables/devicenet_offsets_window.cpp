@@ -139,7 +139,12 @@ TFDefOffset::TFDefOffset(Session &session, QWidget *parent) : QDialog(parent), m
     Set_Lang();
 }
 
-TFDefOffset::~TFDefOffset() = default;
+TFDefOffset::~TFDefOffset()
+{
+    // A visible dialog hides its children on destruction, and the grid headers then ask their
+    // models for texts from schemas that are members of this class: hide while they still exist.
+    hide();
+}
 
 void TFDefOffset::setPrompter(UserPrompter *prompter)
 {

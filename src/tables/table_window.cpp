@@ -91,7 +91,12 @@ TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableS
     Set_Lang();
 }
 
-TableWindow::~TableWindow() = default;
+TableWindow::~TableWindow()
+{
+    // A visible dialog hides its children on destruction, and the grid headers then ask their
+    // models for texts from schemas that are members of this class: hide while they still exist.
+    hide();
+}
 
 void TableWindow::setPrompter(UserPrompter *prompter)
 {
