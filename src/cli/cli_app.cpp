@@ -29,7 +29,7 @@ Commands:
   open NAME                                make NAME the stored project
   params show|set|check --project NAME|--project-dir DIR [KEY=VALUE...]
   compile --project NAME|--project-dir DIR compile the project into its bank files
-  bank dump FILE                           show the blocks of a bank file
+  bank dump FILE [--offset N]              show the blocks of a bank file
   table check --project NAME|--project-dir DIR [--table FILE]
   update-job --project NAME|--project-dir DIR --ip A.B.C.D [--no-firmware] [--no-read-firmware]
              [--no-project] [--no-read-project] [--run]
