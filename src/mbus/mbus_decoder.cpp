@@ -1015,7 +1015,7 @@ QString frameFaultText(FrameFault fault, std::span<const quint8> frame)
     case FrameFault::Length:
         if (size > kAnswerBufferSize)
             return QStringLiteral("length: %1 bytes, more than the %2 of the answer buffer").arg(size).arg(kAnswerBufferSize);
-        return QStringLiteral("length: %1 bytes, a long frame answer has at least %2").arg(size).arg(kMinimumAnswerSize);
+        return QStringLiteral("length: %1 bytes, a long frame answer has at least %2 bytes").arg(size).arg(kMinimumAnswerSize);
     case FrameFault::StartBytes:
         if (frame[0] != 0x68 || frame[3] != 0x68)
             return QStringLiteral("start bytes: %1 and %2 where 0x68 and 0x68 belong").arg(hex(frame[0]), hex(frame[3]));
