@@ -74,8 +74,8 @@ void MbusDecodeCorpus(benchmark::State &state)
         records += decodeCorpusOnce(telegrams, environment, meters);
         freeDecoded(meters);
     }
-    state.counters["telegrams"] = benchmark::Counter(double(telegrams.size()) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["telegrams"] =
+        benchmark::Counter(double(telegrams.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["records"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
     state.counters["records_per_pass"] = double(records) / double(state.iterations());
 }

@@ -23,9 +23,10 @@ out = [
     "",
     "const std::array<const char16_t *, kTextCount> &builtinEnglishTexts()",
     "{",
+    "    // clang-format off",
     "    static constexpr std::array<const char16_t *, kTextCount> texts{{",
 ]
 for i, t in enumerate(texts):
     out.append(f"        /* {i} */ {literal(t)},")
-out += ["    }};", "    return texts;", "}", "", "} // namespace tessaro", ""]
+out += ["    }};", "    // clang-format on", "    return texts;", "}", "", "} // namespace tessaro", ""]
 sys.stdout.write("\n".join(out))

@@ -11,7 +11,8 @@ namespace tessaro::cli {
 int runMbus(CliContext &context, QStringList args)
 {
     if (args.isEmpty() || args.first() != u"decode")
-        return context.usageError(QStringLiteral("usage: mbus decode [HEX ...] (one telegram per argument, or per line of standard input)"));
+        return context.usageError(
+            QStringLiteral("usage: mbus decode [HEX ...] (one telegram per argument, or per line of standard input)"));
     args.removeFirst();
     if (!args.isEmpty())
         return decodeTelegrams(context, args, nullptr);

@@ -11,7 +11,7 @@ const QStringList &dataTypeNames();
 int dataTypeCode(QStringView name);
 
 // SNMPv3 settings as the device codes them; the text is trimmed and compared in upper case.
-int snmpSecurityLevelCode(QStringView text); // "AUTH NOPRIV" 1, "AUTH PRIV" 2, else 0
+int snmpSecurityLevelCode(QStringView text);  // "AUTH NOPRIV" 1, "AUTH PRIV" 2, else 0
 int snmpAuthenticationCode(QStringView text); // "SHA" 1, else 0
 int snmpPrivacyCode(QStringView text);        // "AES" 1, else 0
 

@@ -21,7 +21,7 @@ struct Error
 };
 
 // A value or the error that prevented it. Core operations return these instead of throwing.
-template<typename T>
+template <typename T>
 class [[nodiscard]] Result
 {
 public:

@@ -127,8 +127,7 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset)
 {
     // A file of exactly one block is that block, whichever model the dump was asked for.
-    const qsizetype offset =
-        blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));
+    const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {
         return makeError(
             QStringLiteral("No general block at offset %1: the file holds %2 bytes.").arg(offset).arg(bytes.size()));

@@ -6,6 +6,7 @@ namespace tessaro {
 
 const std::array<const char16_t *, kTextCount> &builtinEnglishTexts()
 {
+    // clang-format off
     static constexpr std::array<const char16_t *, kTextCount> texts{{
         /* 0 */ u"Begin",
         /* 1 */ u"Step 1",
@@ -2008,6 +2009,7 @@ const std::array<const char16_t *, kTextCount> &builtinEnglishTexts()
         /* 1998 */ u" ",
         /* 1999 */ u" ",
     }};
+    // clang-format on
     return texts;
 }
 

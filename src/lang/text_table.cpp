@@ -144,9 +144,8 @@ QStringList listLanguageFiles(const QString &languageFolder)
         if (info.isFile() && (info.permissions() & QFileDevice::WriteOwner))
             names.append(info.fileName());
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
 }
 

@@ -66,7 +66,8 @@ QJsonObject recordJson(const TVariable_MBus &v)
         {QStringLiteral("typeDataVife"), v.Type_Data_Vife},
         {QStringLiteral("dif"), v.DIF},
         {QStringLiteral("dife"), v.DIFE},
-        {QStringLiteral("vif"), QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
+        {QStringLiteral("vif"),
+         QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
         {QStringLiteral("vife"), v.VIFE},
         {QStringLiteral("data"), v.totdati},
     };

@@ -10,8 +10,8 @@ namespace tessaro::build {
 // Everything the maker may change per delivery lives here, filled from the configure step
 // (CMake cache variables) over the defaults below.
 
-ModelType modelType();             // TESSARO_MODEL_TYPE
-QString makerHost();               // scheme and host of the maker's web site
+ModelType modelType(); // TESSARO_MODEL_TYPE
+QString makerHost();   // scheme and host of the maker's web site
 QString makerLinkText();
 QString updateServiceHost();
 

@@ -126,8 +126,8 @@ Middle middleSteps(ModelType type)
     case 28:
         return {{B::NmeaRecFrame}, {B::NmeaSendFrame}, {B::ProfinetXml}};
     case 8:
-        return {{B::SdoServerCANopen},   {B::SdoClientCANopen},           {B::PdoCANopen},
-                {B::NodeGuardCANopen},   {B::ReStartDevicesCANopen},      {B::ProfinetXml, B::CANopenEds}};
+        return {{B::SdoServerCANopen}, {B::SdoClientCANopen},      {B::PdoCANopen},
+                {B::NodeGuardCANopen}, {B::ReStartDevicesCANopen}, {B::ProfinetXml, B::CANopenEds}};
     case 24:
         return {{B::SdoServerCANopen}, {B::SdoClientCANopen}, {B::PdoCANopen}, {B::ProfinetXml, B::CANopenEds}};
     case 10:
@@ -234,8 +234,8 @@ QString makerName(ModelType type)
 QString windowTitle(ModelType type)
 {
     const ModelRecord &r = record(type);
-    return makerName(type) + QStringLiteral(" - Tessaro ") + r.configuratorCode + QStringLiteral(" - ") + r.pairText
-           + QLatin1Char(' ');
+    return makerName(type) + QStringLiteral(" - Tessaro ") + r.configuratorCode + QStringLiteral(" - ") + r.pairText +
+           QLatin1Char(' ');
 }
 
 QList<StepRow> steps(ModelType type)

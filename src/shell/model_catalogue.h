@@ -44,8 +44,8 @@ enum class StepButton {
 struct StepButtonInfo
 {
     StepButton button;
-    const char *objectName;  // Btn_New, Btn_Prm_Gen, ...
-    int textEntry;           // text table entry of the caption, -1 when the caption is fixed
+    const char *objectName;   // Btn_New, Btn_Prm_Gen, ...
+    int textEntry;            // text table entry of the caption, -1 when the caption is fixed
     const char *fixedCaption; // English caption used in every language when textEntry is -1
 };
 const StepButtonInfo &stepButtonInfo(StepButton button);
@@ -58,13 +58,13 @@ struct StepRow
 };
 
 enum class UpdateVariant {
-    CommandLineBinFolder,  // updater gets the project's bin folder
-    CommandLineBankFile,   // updater gets bin/bank.bin
-    StandardJob,           // Ethernet_Update.xml, one protection code
-    MapDependentJob,       // standard job whose firmware depends on the SNMP map type
-    OemJob,                // standard job of the OEM edition (firmware of type 18)
-    TwoBoardJob,           // two processor boards (M-Bus models)
-    NewBootJob,            // newer boot loader addresses
+    CommandLineBinFolder, // updater gets the project's bin folder
+    CommandLineBankFile,  // updater gets bin/bank.bin
+    StandardJob,          // Ethernet_Update.xml, one protection code
+    MapDependentJob,      // standard job whose firmware depends on the SNMP map type
+    OemJob,               // standard job of the OEM edition (firmware of type 18)
+    TwoBoardJob,          // two processor boards (M-Bus models)
+    NewBootJob,           // newer boot loader addresses
 };
 
 struct ModelRecord
@@ -76,7 +76,7 @@ struct ModelRecord
     QString manualCode;       // UM-K01 (empty for the OEM edition)
     QString pairText;
     QString description;
-    QString swVersion;        // 1.102
+    QString swVersion; // 1.102
 };
 
 // Read-only lookups of every per-model fact of the shell, keyed on the model type.
@@ -108,7 +108,10 @@ UpdateVariant updateVariant(ModelType type);
 QString updaterProgram(ModelType type);
 
 int scanDeviceCode(ModelType type);
-constexpr int scanFormKind() { return 0; }
+constexpr int scanFormKind()
+{
+    return 0;
+}
 
 // Maker web page with frompg=<configurator code>; empty for the OEM edition.
 QUrl makerWebPage(ModelType type);

@@ -5,7 +5,9 @@
 
 namespace tessaro {
 
-Session::Session(ModelType type, const QString &programFolder) : m_type(type), m_workspace(programFolder) {}
+Session::Session(ModelType type, const QString &programFolder) : m_type(type), m_workspace(programFolder)
+{
+}
 
 void Session::start()
 {

@@ -145,8 +145,8 @@ ProjectNameError createProjectFolder(const Workspace &workspace, const QString &
 {
     if (name.isEmpty())
         return ProjectNameError::Empty;
-    if (name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')
-        || QDir::isAbsolutePath(name) || name.contains(QChar(0)))
+    if (name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') || QDir::isAbsolutePath(name) ||
+        name.contains(QChar(0)))
         return ProjectNameError::NotValid;
     QDir projects(workspace.projectsFolder());
     if (projects.exists(name))

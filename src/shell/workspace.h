@@ -73,9 +73,9 @@ private:
 // Text table entries of the new-project dialog's refusals.
 enum class ProjectNameError {
     None = 0,
-    NotValid = 43,       // "Error! Name project is not valid"
-    AlreadyExists = 44,  // "... because directory already exists"
-    Empty = 45,          // "Error! Name Project is not valid"
+    NotValid = 43,      // "Error! Name project is not valid"
+    AlreadyExists = 44, // "... because directory already exists"
+    Empty = 45,         // "Error! Name Project is not valid"
 };
 
 // Checks a project name and creates PROJECTS/<name> and its bin folder. A name that is

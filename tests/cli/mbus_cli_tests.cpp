@@ -13,7 +13,8 @@ using namespace tessaro;
 namespace {
 
 // Water meter 12345678 of maker "ABC" at primary address 5 with one 8-digit BCD volume record.
-const QString kWaterMeter = QStringLiteral("68 15 15 68 08 05 72 78 56 34 12 43 04 01 07 2A 00 00 00 0C 13 78 56 34 12 3F 16");
+const QString kWaterMeter =
+    QStringLiteral("68 15 15 68 08 05 72 78 56 34 12 43 04 01 07 2A 00 00 00 0C 13 78 56 34 12 3F 16");
 
 struct CliRun
 {
@@ -43,11 +44,13 @@ TEST(MbusCli, DecodesTheHeaderAndEveryRecord)
     const CliRun run = runCli({QStringLiteral("mbus"), QStringLiteral("decode"), kWaterMeter});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty());
-    EXPECT_TRUE(run.out.contains(QStringLiteral("primary address 5, identification 12345678, manufacturer ABC (0x0443), "
-                                                "version 1, medium 0x07 Water, status 0x00")))
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("primary address 5, identification 12345678, manufacturer ABC (0x0443), "
+                                        "version 1, medium 0x07 Water, status 0x00")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("record 0: data field \"8 Digit BCD\", function \"Istantaneous value\", "
-                                                "storage 0, tariff 0, subunit 0, unit \"Volume m3\"")))
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("record 0: data field \"8 Digit BCD\", function \"Istantaneous value\", "
+                                        "storage 0, tariff 0, subunit 0, unit \"Volume m3\"")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("DIF $0C, DIFE \"\", VIF $13, VIFE \"\", data 78563412")));
 }
@@ -60,10 +63,11 @@ TEST(MbusCli, ReportsBadTelegramsAndGoesOn)
     badStop.replace(QStringLiteral("3F 16"), QStringLiteral("3F 17"));
     QString badStart = kWaterMeter;
     badStart.replace(0, 2, QStringLiteral("69"));
-    const CliRun run = runCli({QStringLiteral("mbus"), QStringLiteral("decode"), badChecksum, QStringLiteral("68 05 05 68"),
-                            badStop, badStart, QStringLiteral("6G"), kWaterMeter});
+    const CliRun run = runCli({QStringLiteral("mbus"), QStringLiteral("decode"), badChecksum,
+                               QStringLiteral("68 05 05 68"), badStop, badStart, QStringLiteral("6G"), kWaterMeter});
     EXPECT_EQ(run.code, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("telegram 1: not a valid long frame: checksum: computed 0x3F, received 0x40")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("telegram 1: not a valid long frame: checksum: computed 0x3F, received 0x40")))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("telegram 2: not a valid long frame: length")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("telegram 3: not a valid long frame: stop byte")));
@@ -76,7 +80,7 @@ TEST(MbusCli, ReportsBadTelegramsAndGoesOn)
 TEST(MbusCli, JsonArrayOfMeters)
 {
     const CliRun run = runCli({QStringLiteral("--json"), QStringLiteral("mbus"), QStringLiteral("decode"),
-                            corpusTelegram(QStringLiteral("kamstrup_382_005.hex")), kWaterMeter});
+                               corpusTelegram(QStringLiteral("kamstrup_382_005.hex")), kWaterMeter});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonArray meters = QJsonDocument::fromJson(run.out.toUtf8()).array();
     ASSERT_EQ(meters.size(), 2);
@@ -92,7 +96,11 @@ TEST(MbusCli, JsonArrayOfMeters)
     EXPECT_EQ(tariff[QStringLiteral("dife")].toString(), QStringLiteral("$50 "));
     EXPECT_EQ(tariff[QStringLiteral("unit")].toString(), QStringLiteral("Energy Wh"));
     EXPECT_EQ(meters[1].toObject()[QStringLiteral("telegram")].toInt(), 2);
-    EXPECT_EQ(meters[1].toObject()[QStringLiteral("records")].toArray()[0].toObject()[QStringLiteral("value")].toString()
+    EXPECT_EQ(meters[1]
+                  .toObject()[QStringLiteral("records")]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("value")]
+                  .toString()
                   .remove(QLocale::system().decimalPoint()),
               QStringLiteral("12345678"));
 }

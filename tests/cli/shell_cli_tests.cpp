@@ -63,7 +63,8 @@ TEST(CliShell, ProjectsFromTheCommandLine)
     EXPECT_EQ(runCli(base + QStringList{QStringLiteral("projects")}).out, QStringLiteral("Plant\n"));
     EXPECT_EQ(runCli(base + QStringList{QStringLiteral("open"), QStringLiteral("Missing")}).code, 1);
     EXPECT_EQ(runCli(base + QStringList{QStringLiteral("open"), QStringLiteral("Plant")}).code, 0);
-    EXPECT_TRUE(test::readAll(workspace.path() + QStringLiteral("/Tessaro.xml")).contains("<projectname>Plant</projectname>"));
+    EXPECT_TRUE(
+        test::readAll(workspace.path() + QStringLiteral("/Tessaro.xml")).contains("<projectname>Plant</projectname>"));
 }
 
 TEST(CliShell, ModelsAndUsage)

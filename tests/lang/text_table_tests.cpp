@@ -15,9 +15,9 @@ namespace {
 bool isBlankEntry(int entry)
 {
     const auto in = [entry](int from, int to) { return entry >= from && entry <= to; };
-    return entry == 15 || in(642, 645) || entry == 963 || in(1087, 1099) || in(1104, 1199) || entry == 1210
-           || in(1231, 1236) || entry == 1238 || entry == 1239 || in(1243, 1599) || in(1609, 1699)
-           || in(1716, 1799) || in(1833, 1899) || in(1939, 1999);
+    return entry == 15 || in(642, 645) || entry == 963 || in(1087, 1099) || in(1104, 1199) || entry == 1210 ||
+           in(1231, 1236) || entry == 1238 || entry == 1239 || in(1243, 1599) || in(1609, 1699) || in(1716, 1799) ||
+           in(1833, 1899) || in(1939, 1999);
 }
 
 } // namespace
@@ -112,7 +112,8 @@ TEST(LanguageFile, EncodingFromByteOrderMark)
         utf16be.append(char(c.unicode() >> 8));
         utf16be.append(char(c.unicode() & 0xFF));
     }
-    const QByteArray cp1252("STR0 = D\xE9" "but \x80");
+    const QByteArray cp1252("STR0 = D\xE9"
+                            "but \x80");
     for (const QByteArray &bytes : {utf8, utf16le, utf16be, cp1252})
         EXPECT_EQ(decodeLanguageFile(bytes), text);
 }
@@ -141,6 +142,6 @@ TEST(LanguageFile, ListSkipsFoldersAndReadOnlyFiles)
         test::writeAll(dir.filePath(QString::fromLatin1(name)), "STR0 = x\n");
     QDir(dir.path()).mkdir(QStringLiteral("Folder.lng"));
     QFile::setPermissions(dir.filePath(QStringLiteral("Locked.lng")), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    EXPECT_EQ(listLanguageFiles(dir.path()),
-              QStringList({QStringLiteral("Deutsch.lng"), QStringLiteral("English.lng"), QStringLiteral("italiano.lng")}));
+    EXPECT_EQ(listLanguageFiles(dir.path()), QStringList({QStringLiteral("Deutsch.lng"), QStringLiteral("English.lng"),
+                                                          QStringLiteral("italiano.lng")}));
 }

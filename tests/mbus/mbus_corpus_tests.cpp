@@ -92,8 +92,10 @@ QString referenceFunction(const QString &ours)
 // Our date texts ("31/12/13", "31/12/13 08:30") against the reference's ISO dates.
 bool sameDate(const QString &ours, const QString &reference)
 {
-    static const QRegularExpression oursPattern(QStringLiteral("^(?:\\w+ )?(\\d\\d)/(\\d\\d)/(\\d\\d)(?: (\\d\\d):(\\d\\d))?"));
-    static const QRegularExpression referencePattern(QStringLiteral("^\\d\\d(\\d\\d)-(\\d\\d)-(\\d\\d)(?:T(\\d\\d):(\\d\\d))?"));
+    static const QRegularExpression oursPattern(
+        QStringLiteral("^(?:\\w+ )?(\\d\\d)/(\\d\\d)/(\\d\\d)(?: (\\d\\d):(\\d\\d))?"));
+    static const QRegularExpression referencePattern(
+        QStringLiteral("^\\d\\d(\\d\\d)-(\\d\\d)-(\\d\\d)(?:T(\\d\\d):(\\d\\d))?"));
     const auto o = oursPattern.match(ours);
     const auto r = referencePattern.match(reference);
     if (!o.hasMatch() || !r.hasMatch())
@@ -130,7 +132,8 @@ QStringList compareWithReference(const TSlave_MBus &meter, const std::vector<Ref
             records.push_back(&r);
     }
     if (records.size() != meter.List_Var.size())
-        differences << QStringLiteral("records: %1 here, %2 in the reference").arg(meter.List_Var.size()).arg(records.size());
+        differences
+            << QStringLiteral("records: %1 here, %2 in the reference").arg(meter.List_Var.size()).arg(records.size());
     const std::size_t count = std::min(records.size(), meter.List_Var.size());
     for (std::size_t i = 0; i < count; ++i) {
         const TVariable_MBus &v = meter.List_Var[i];
@@ -155,9 +158,11 @@ QStringList compareWithReference(const TSlave_MBus &meter, const std::vector<Ref
         const double theirs = r.value.toDouble(&theirsNumeric);
         if (oursNumeric && theirsNumeric) {
             if (std::fabs(ours - theirs) > 1e-6 + 1e-9 * std::fabs(theirs))
-                differences << where + QStringLiteral("value %1 %2 / %3 %4").arg(v.ValueStr, v.Desc_Type_Data, r.value, r.unit);
+                differences
+                    << where + QStringLiteral("value %1 %2 / %3 %4").arg(v.ValueStr, v.Desc_Type_Data, r.value, r.unit);
         } else if (oursNumeric != theirsNumeric) {
-            differences << where + QStringLiteral("value %1 %2 / %3 %4").arg(v.ValueStr, v.Desc_Type_Data, r.value, r.unit);
+            differences << where +
+                               QStringLiteral("value %1 %2 / %3 %4").arg(v.ValueStr, v.Desc_Type_Data, r.value, r.unit);
         }
     }
     return differences;
@@ -215,7 +220,8 @@ TEST(MbusCorpus, AgreesWithTheReferenceDecodings)
         const QByteArray telegram = readTelegram(corpusDir() + u'/' + name);
         std::vector<TSlave_MBus> meters;
         (void)Store_Wired_Slave(meters, -1, bytesOf(telegram), environment());
-        const std::vector<ReferenceRecord> reference = readReference(corpusDir() + u'/' + base + QStringLiteral(".norm.xml"));
+        const std::vector<ReferenceRecord> reference =
+            readReference(corpusDir() + u'/' + base + QStringLiteral(".norm.xml"));
         const QStringList differences = compareWithReference(meters.at(0), reference);
         for (const QString &difference : differences) {
             found[base].insert(difference.section(u':', 0, 0));
@@ -247,12 +253,14 @@ TEST(MbusCorpus, ErrorAndUnsupportedTelegramsDecodeWithoutFault)
 // The record-chain errors of the corpus end in a truncated record.
 TEST(MbusCorpus, PrematureEndsAreReported)
 {
-    const QStringList truncated = {QStringLiteral("premature_end_of_data1"), QStringLiteral("premature_end_of_data2"),
-                                   QStringLiteral("premature_end_of_dif1"), QStringLiteral("premature_end_of_vif1"),
-                                   QStringLiteral("premature_end_of_var_vif1"), QStringLiteral("too_long_var_vif")};
+    const QStringList truncated = {
+        QStringLiteral("premature_end_of_data1"),    QStringLiteral("premature_end_of_data2"),
+        QStringLiteral("premature_end_of_dif1"),     QStringLiteral("premature_end_of_vif1"),
+        QStringLiteral("premature_end_of_var_vif1"), QStringLiteral("too_long_var_vif")};
     for (const QString &name : truncated) {
         SCOPED_TRACE(name.toStdString());
-        const QByteArray telegram = readTelegram(corpusDir() + QStringLiteral("/error-frames/") + name + QStringLiteral(".hex"));
+        const QByteArray telegram =
+            readTelegram(corpusDir() + QStringLiteral("/error-frames/") + name + QStringLiteral(".hex"));
         std::vector<TSlave_MBus> meters;
         const StoredSlave stored = Store_Wired_Slave(meters, -1, bytesOf(telegram), environment());
         EXPECT_EQ(stored.end, ChainEnd::Truncated);

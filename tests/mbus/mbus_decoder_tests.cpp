@@ -69,8 +69,10 @@ TEST(MbusDecoder, EightDigitBcdVolumeRecord)
     EXPECT_FALSE(v.errata);
 
     // The decimal separator is the locale's.
-    const DecodeEnvironment comma(QLocale(QLocale::Italian, QLocale::Italy), QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
-    EXPECT_EQ(decodeChain({0x0C, 0x13, 0x78, 0x56, 0x34, 0x12}, comma).list.at(0).ValueStr, QStringLiteral("12345,678"));
+    const DecodeEnvironment comma(QLocale(QLocale::Italian, QLocale::Italy),
+                                  QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
+    EXPECT_EQ(decodeChain({0x0C, 0x13, 0x78, 0x56, 0x34, 0x12}, comma).list.at(0).ValueStr,
+              QStringLiteral("12345,678"));
 }
 
 struct RecordCase
@@ -92,8 +94,12 @@ TEST(MbusDecoder, ValuesAndUnits)
         {"16-bit integer", {0x02, 0x5A, 0x2C, 0x01}, "Flow Temperature \u00B0C", "30", 12, 0},
         {"48-bit integer", {0x06, 0x03, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "Energy Wh", "-2", 0, 0},
         {"64-bit integer", {0x07, 0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "Volume m3", "-0.001", 2, 0},
-        {"64-bit beyond 15 digits", {0x07, 0x16, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, "Volume m3",
-         "9.22337203685478E18", 2, 0},
+        {"64-bit beyond 15 digits",
+         {0x07, 0x16, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+         "Volume m3",
+         "9.22337203685478E18",
+         2,
+         0},
         {"32-bit real", {0x05, 0x13, 0x00, 0x00, 0xC0, 0x3F}, "Volume m3", "0.0015", 2, 0},
         {"32-bit real one tenth", {0x05, 0x16, 0xCD, 0xCC, 0xCC, 0x3D}, "Volume m3", "0.100000001490116", 2, 0},
         {"small value in scientific form", {0x01, 0x4A, 0x01}, "Volume Flow ext. m3/s", "1E-7", 10, 0},
@@ -114,29 +120,72 @@ TEST(MbusDecoder, ValuesAndUnits)
         {"cumulated maximum power", {0x02, 0xFB, 0x7A, 0x0A, 0x00}, "Cum. Max. of Active Power W", "1", 19, 69},
         {"energy MWh", {0x01, 0xFB, 0x01, 0x03}, "Energy MWh", "3", 19, 51},
         {"reserved 0xFB code", {0x01, 0xFB, 0x06, 0x03}, "Reserved", "3", 19, 0},
-        {"forward flow", {0x04, 0x93, 0x3B, 0x01, 0x00, 0x00, 0x00},
-         "Volume m3 - Accumulation Only if Positive Contributions (Forward Flow Contribution)", "0.001", 2, 95},
+        {"forward flow",
+         {0x04, 0x93, 0x3B, 0x01, 0x00, 0x00, 0x00},
+         "Volume m3 - Accumulation Only if Positive Contributions (Forward Flow Contribution)",
+         "0.001",
+         2,
+         95},
         {"reserved combinable VIFE", {0x04, 0x93, 0x08, 0x01, 0x00, 0x00, 0x00}, "Volume m3 - Reserved", "0.001", 2, 0},
         {"per hour then error", {0x01, 0x96, 0xA2, 0x18, 0x04}, "Volume m3 - Per Hour - Data Error", "4", 2, 72},
-        {"multiplicative correction", {0x01, 0x96, 0x73, 0x02}, "Volume m3 - Moltiplicative Correction Factor: 10^(-3)",
-         "0.002", 2, 103},
-        {"additive constant scales", {0x01, 0x96, 0x79, 0x02}, "Volume m3 - Additive Correction Constant: 10^(-2) * Unit of VIF",
-         "0.02", 2, 104},
-        {"factor 1000", {0x01, 0x96, 0x7D, 0x02}, "Volume m3 - Multiplicative Cerrection Factor: 10^(3)", "2000", 2, 105},
-        {"code of the 0xFD table wins", {0x02, 0xFD, 0xC8, 0x3B, 0x0A, 0x00},
-         "Electric Units Volts - Accumulation Only if Positive Contributions (Forward Flow Contribution)", "1", 19, 38},
-        {"phase extension", {0x02, 0xFD, 0xC8, 0xFC, 0x01, 0xFC, 0x08},
-         "Electric Units Volts - At Phase L1", "230", 19, 38},
+        {"multiplicative correction",
+         {0x01, 0x96, 0x73, 0x02},
+         "Volume m3 - Moltiplicative Correction Factor: 10^(-3)",
+         "0.002",
+         2,
+         103},
+        {"additive constant scales",
+         {0x01, 0x96, 0x79, 0x02},
+         "Volume m3 - Additive Correction Constant: 10^(-2) * Unit of VIF",
+         "0.02",
+         2,
+         104},
+        {"factor 1000",
+         {0x01, 0x96, 0x7D, 0x02},
+         "Volume m3 - Multiplicative Cerrection Factor: 10^(3)",
+         "2000",
+         2,
+         105},
+        {"code of the 0xFD table wins",
+         {0x02, 0xFD, 0xC8, 0x3B, 0x0A, 0x00},
+         "Electric Units Volts - Accumulation Only if Positive Contributions (Forward Flow Contribution)",
+         "1",
+         19,
+         38},
+        {"phase extension",
+         {0x02, 0xFD, 0xC8, 0xFC, 0x01, 0xFC, 0x08},
+         "Electric Units Volts - At Phase L1",
+         "230",
+         19,
+         38},
         {"manufacturer VIF 0xFF ignores its VIFEs", {0x01, 0xFF, 0x3B, 0x07}, "Manufacturer Specific", "7", 0xFFFF, 0},
         {"time point type G", {0x02, 0x6C, 0xBF, 0x1C}, "Time Point Date (Type G)", "31/12/13", 20, 0},
-        {"time point type F", {0x04, 0x6D, 0x1E, 0x08, 0xBF, 0x1C}, "Time Point Date and Time (Type F)",
-         "31/12/13 08:30", 20, 0},
-        {"time point type J", {0x03, 0x6D, 0x05, 0x07, 0x09}, "Time Point Extended Time Point (Type J)", "09:07:05", 20, 0},
-        {"time point type I", {0x06, 0x6D, 0x05, 0x07, 0x49, 0xBF, 0x1C, 0x00},
-         "Time Point Extended Date and Time Point (Type I)", "Tuesday 31/12/13 09:07:05", 20, 0},
+        {"time point type F",
+         {0x04, 0x6D, 0x1E, 0x08, 0xBF, 0x1C},
+         "Time Point Date and Time (Type F)",
+         "31/12/13 08:30",
+         20,
+         0},
+        {"time point type J",
+         {0x03, 0x6D, 0x05, 0x07, 0x09},
+         "Time Point Extended Time Point (Type J)",
+         "09:07:05",
+         20,
+         0},
+        {"time point type I",
+         {0x06, 0x6D, 0x05, 0x07, 0x49, 0xBF, 0x1C, 0x00},
+         "Time Point Extended Date and Time Point (Type I)",
+         "Tuesday 31/12/13 09:07:05",
+         20,
+         0},
         {"time point of another coding", {0x01, 0x6C, 0x07}, "", "7", 20, 0},
         {"dated VIFE", {0x02, 0x93, 0x6A, 0xBF, 0x1C}, "Volume m3 - Date(/Time) of Begin of First", "31/12/13", 2, 102},
-        {"dated VIFE on a number", {0x01, 0x93, 0x6A, 0x07}, "Volume m3 - Date(/Time) of Begin of First", "0.007", 2, 102},
+        {"dated VIFE on a number",
+         {0x01, 0x93, 0x6A, 0x07},
+         "Volume m3 - Date(/Time) of Begin of First",
+         "0.007",
+         2,
+         102},
     };
     for (const RecordCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +202,8 @@ TEST(MbusDecoder, ValuesAndUnits)
 
 TEST(MbusDecoder, StorageTariffAndSubunitFromDifes)
 {
-    const Chain plain = decodeChain({0x84, 0x41, 0x13, 0x01, 0x00, 0x00, 0x00, 0xC4, 0x41, 0x13, 0x01, 0x00, 0x00, 0x00});
+    const Chain plain =
+        decodeChain({0x84, 0x41, 0x13, 0x01, 0x00, 0x00, 0x00, 0xC4, 0x41, 0x13, 0x01, 0x00, 0x00, 0x00});
     ASSERT_EQ(plain.list.size(), 2u);
     EXPECT_EQ(plain.list[0].storage_number, 2);
     EXPECT_EQ(plain.list[0].device, 1);
@@ -269,7 +319,10 @@ TEST(MbusDecoder, RecordsThatEndTheWalk)
         {"selection for readout", {0x08, 0x13, 0x01, 0x13, 0x05}, 0, true, ChainEnd::Complete},
         {"any VIF", {0x01, 0x13, 0x05, 0x01, 0x7E, 0x05, 0x01, 0x13, 0x05}, 1, true, ChainEnd::Complete},
         {"any VIF with extension", {0x01, 0xFE, 0x00, 0x05}, 0, true, ChainEnd::Complete},
-        {"extended special function is skipped", {0x8F, 0x00, 0x93, 0x22, 0x01, 0x13, 0x05}, 1, true,
+        {"extended special function is skipped",
+         {0x8F, 0x00, 0x93, 0x22, 0x01, 0x13, 0x05},
+         1,
+         true,
          ChainEnd::Complete},
     };
     for (const Case &c : cases) {
@@ -335,7 +388,8 @@ TEST(MbusDecoder, MoreExtensionsThanTheLimit)
     ASSERT_EQ(manyVifes.list.size(), 2u);
     EXPECT_TRUE(manyVifes.list[0].errata);
     EXPECT_EQ(manyVifes.list[0].VIFE, QString(QStringLiteral("$A2 ")).repeated(10));
-    EXPECT_EQ(manyVifes.list[0].Desc_Type_Data, QStringLiteral("Volume m3") + QString(QStringLiteral(" - Per Hour")).repeated(10));
+    EXPECT_EQ(manyVifes.list[0].Desc_Type_Data,
+              QStringLiteral("Volume m3") + QString(QStringLiteral(" - Per Hour")).repeated(10));
     EXPECT_EQ(manyVifes.list[1].ValueStr, QStringLiteral("0.007"));
 
     std::vector<quint8> longText = {0x01, 0x7C, 200};
@@ -353,7 +407,12 @@ TEST(MbusDecoder, MoreExtensionsThanTheLimit)
 QByteArray frameWithChain(const QByteArray &chain)
 {
     QByteArray frame = QByteArray::fromHex("6800006808057278563412"
-                                           "4304" "01" "07" "2A" "00" "0000");
+                                           "4304"
+                                           "01"
+                                           "07"
+                                           "2A"
+                                           "00"
+                                           "0000");
     frame += chain;
     const int l = int(frame.size() - 4);
     frame[1] = char(l);
@@ -394,26 +453,24 @@ TEST(MbusDecoder, FrameChecks)
     const QByteArray tooShort = minimal.left(5) + minimal.mid(6); // 21 bytes
     const QByteArray huge = frameWithChain(QByteArray(kAnswerBufferSize - 20, char(0x2F)));
     const Case cases[] = {
-        {"start byte", badStart, FrameFault::StartBytes},
-        {"L fields", badL, FrameFault::StartBytes},
-        {"stop byte", badStop, FrameFault::StopByte},
-        {"checksum", badSum, FrameFault::Checksum},
-        {"22 bytes", minimal, FrameFault::None},
-        {"21 bytes", tooShort, FrameFault::Length},
-        {"empty", QByteArray(), FrameFault::Length},
-        {"larger than the answer buffer", huge, FrameFault::Length},
+        {"start byte", badStart, FrameFault::StartBytes}, {"L fields", badL, FrameFault::StartBytes},
+        {"stop byte", badStop, FrameFault::StopByte},     {"checksum", badSum, FrameFault::Checksum},
+        {"22 bytes", minimal, FrameFault::None},          {"21 bytes", tooShort, FrameFault::Length},
+        {"empty", QByteArray(), FrameFault::Length},      {"larger than the answer buffer", huge, FrameFault::Length},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(checkLongFrame(bytesOf(c.frame)), c.fault);
         EXPECT_EQ(frameFaultText(c.fault, bytesOf(c.frame)).isEmpty(), c.fault == FrameFault::None);
     }
-    EXPECT_TRUE(frameFaultText(FrameFault::Checksum, bytesOf(badSum)).startsWith(QStringLiteral("checksum: computed 0x")));
+    EXPECT_TRUE(
+        frameFaultText(FrameFault::Checksum, bytesOf(badSum)).startsWith(QStringLiteral("checksum: computed 0x")));
 }
 
 TEST(MbusDecoder, WiredHeaderAndFollowingTelegrams)
 {
-    const QByteArray first = frameWithChain(QByteArray::fromHex("0C1378563412" "1F"));
+    const QByteArray first = frameWithChain(QByteArray::fromHex("0C1378563412"
+                                                                "1F"));
     std::vector<TSlave_MBus> meters;
     const StoredSlave stored = Store_Wired_Slave(meters, -1, bytesOf(first), cEnvironment());
     ASSERT_EQ(stored.index, 0);
@@ -431,7 +488,8 @@ TEST(MbusDecoder, WiredHeaderAndFollowingTelegrams)
     EXPECT_EQ(meter.List_Var.size(), 1u);
 
     // The next telegram of the same meter adds to it.
-    const QByteArray second = frameWithChain(QByteArray::fromHex("0413" "01000000"));
+    const QByteArray second = frameWithChain(QByteArray::fromHex("0413"
+                                                                 "01000000"));
     const StoredSlave next = Store_Wired_Slave(meters, 0, bytesOf(second), cEnvironment());
     EXPECT_EQ(next.index, 0);
     EXPECT_FALSE(next.moreRecords);

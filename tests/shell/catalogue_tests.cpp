@@ -117,8 +117,8 @@ TEST(ModelCatalogue, IdentityOfTheDefaultModel)
     EXPECT_EQ(buttonNames(rows[3]), QStringList{QStringLiteral("Btn_PROFINET_XML")});
     EXPECT_EQ(rows[4].step, 5);
     EXPECT_EQ(catalogue::projectFiles(1),
-              QStringList({QStringLiteral("ParGen.xml"), QStringLiteral("SNMP_Trap.xml"), QStringLiteral("DNETM_Net.xml"),
-                           QStringLiteral("DNETM_DefOff.xml")}));
+              QStringList({QStringLiteral("ParGen.xml"), QStringLiteral("SNMP_Trap.xml"),
+                           QStringLiteral("DNETM_Net.xml"), QStringLiteral("DNETM_DefOff.xml")}));
 }
 
 TEST(ModelCatalogue, OemEditionAndSiblings)
@@ -127,7 +127,8 @@ TEST(ModelCatalogue, OemEditionAndSiblings)
     EXPECT_EQ(oem.configuratorCode, QStringLiteral("GW-K1018 Desktop"));
     EXPECT_EQ(oem.deviceCode, QStringLiteral("GW-K1018 Desktop"));
     EXPECT_TRUE(oem.manualCode.isEmpty());
-    EXPECT_EQ(catalogue::windowTitle(1018), QStringLiteral("Brakvel - Tessaro GW-K1018 Desktop - Modbus Master / SNMP "));
+    EXPECT_EQ(catalogue::windowTitle(1018),
+              QStringLiteral("Brakvel - Tessaro GW-K1018 Desktop - Modbus Master / SNMP "));
     EXPECT_FALSE(catalogue::hasMakerLink(1018));
     EXPECT_TRUE(catalogue::makerWebPage(1018).isEmpty());
     EXPECT_EQ(build::protectionCodes(1018).standard, build::protectionCodes(18).standard);

@@ -40,12 +40,13 @@ TEST(Settings, EachValueFallsBackOnItsOwn)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tessaro.xml"));
-    test::writeAll(path, settingsXml(QStringLiteral(
-                             "<lastproj><projectname>Line2</projectname></lastproj>"
-                             "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
-                             "<lastinternet><enable_internet>true</enable_internet><enable_update>1</enable_update>"
-                             "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet>"))
-                             .toUtf8());
+    test::writeAll(
+        path, settingsXml(
+                  QStringLiteral("<lastproj><projectname>Line2</projectname></lastproj>"
+                                 "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+                                 "<lastinternet><enable_internet>true</enable_internet><enable_update>1</enable_update>"
+                                 "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet>"))
+                  .toUtf8());
     const Settings settings = Settings::load(path);
     EXPECT_EQ(settings.projectName, QStringLiteral("Line2"));
     EXPECT_EQ(settings.ipAddress, QStringLiteral("10.0.0.7"));

@@ -95,15 +95,15 @@ TEST(DeviceNetEndToEnd, NewProjectTablesAndUpdateDeviceWriteTheBank)
 
     const QByteArray bank = test::readAll(session.project().binFolder() + QStringLiteral("/bank.bin"));
     ASSERT_EQ(bank.size(), 16384);
-    EXPECT_EQ(quint8(bank[0]), 5);             // MAC ID
-    EXPECT_EQ(u16At(bank, 4), 2);              // input bytes
-    EXPECT_EQ(u16At(bank, 6), 1);              // output bytes
-    EXPECT_EQ(u16At(bank, 10), 1);             // reset on DeviceNet
+    EXPECT_EQ(quint8(bank[0]), 5);              // MAC ID
+    EXPECT_EQ(u16At(bank, 4), 2);               // input bytes
+    EXPECT_EQ(u16At(bank, 6), 1);               // output bytes
+    EXPECT_EQ(u16At(bank, 10), 1);              // reset on DeviceNet
     EXPECT_EQ(u16At(bank, 2048), 5 * 1024 + 1); // input byte 1 of slave 5 ...
     EXPECT_EQ(u16At(bank, 2050), 10);           // ... at offset 10
     EXPECT_EQ(u16At(bank, 2052), 0xFFFF);
-    EXPECT_EQ(u16At(bank, 8192), 0xFFFF);       // no output mapping
-    EXPECT_EQ(u32At(bank, 14336 + 124), 1u);   // slave records used
-    EXPECT_EQ(u32At(bank, 14336 + 136), 1u);   // input entries used
-    EXPECT_EQ(u32At(bank, 14336 + 140), 0u);   // output entries used
+    EXPECT_EQ(u16At(bank, 8192), 0xFFFF);    // no output mapping
+    EXPECT_EQ(u32At(bank, 14336 + 124), 1u); // slave records used
+    EXPECT_EQ(u32At(bank, 14336 + 136), 1u); // input entries used
+    EXPECT_EQ(u32At(bank, 14336 + 140), 0u); // output entries used
 }
