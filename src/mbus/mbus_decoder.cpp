@@ -1,10 +1,13 @@
 #include "mbus/mbus_decoder.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 using namespace std::string_view_literals;
@@ -59,35 +62,142 @@ QString dollarText(quint8 b)
     return wrap(kByteTexts.dollar[b], 3);
 }
 
-// "$XX $YY " for a list of extension bytes.
-QString extensionText(const quint8 *bytes, int count)
+constexpr qsizetype putFixed(char16_t *buffer, std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        buffer[i] = text[i];
+    return qsizetype(text.size());
+}
+
+// Decimal digits of `value`, as QString::number() writes them; returns how many.
+qsizetype putUnsigned(char16_t *buffer, unsigned value)
+{
+    char16_t reversed[10];
+    qsizetype count = 0;
+    do {
+        reversed[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (qsizetype i = 0; i < count; ++i)
+        buffer[i] = reversed[count - 1 - i];
+    return count;
+}
+
+// The texts of a telegram's records that are neither fixed nor the same for every record: data
+// bytes, values, lists of extension bytes, units with suffixes. A heap block of their own for
+// each cost most of a record's decoding and freeing; instead they are written one after the
+// other here and handed out at the end of the telegram as slices of one shared block. Each
+// slice is followed by a 0, so that it stays terminated like any other QString; a slice that
+// is changed later detaches from the block as any shared QString does.
+class TextPool
+{
+public:
+    TextPool() = default;
+    Q_DISABLE_COPY_MOVE(TextPool) // the text may point into the object itself
+
+    // Room for up to `room` characters of the next text; close() says for which field of which
+    // record it is and how many characters were written. The pointer is valid until the next
+    // open() or extend().
+    char16_t *open(qsizetype room) { return extend(0, room); }
+
+    // The text opened last, `used` characters written, needs room for `more`: where it is now.
+    char16_t *extend(qsizetype used, qsizetype more)
+    {
+        if (m_size + used + more + 1 > m_capacity)
+            grow(m_size + used + more + 1, m_size + used);
+        return m_text + m_size;
+    }
+
+    void close(std::size_t record, QString TVariable_MBus::*field, qsizetype length)
+    {
+        m_text[m_size + length] = 0;
+        m_pieces.append({record, field, m_size, length});
+        m_size += length + 1;
+    }
+
+    // "<prefix><value><suffix>" for `field` of the record at `record`.
+    void compose(std::size_t record, QString TVariable_MBus::*field, std::u16string_view prefix, unsigned value,
+                 std::u16string_view suffix)
+    {
+        char16_t *out = open(qsizetype(prefix.size() + 10 + suffix.size()));
+        qsizetype length = putFixed(out, prefix);
+        length += putUnsigned(out + length, value);
+        length += putFixed(out + length, suffix);
+        close(record, field, length);
+    }
+
+    void handOut(VariableList &list) const
+    {
+        if (m_pieces.isEmpty())
+            return;
+        QString block(m_size, Qt::Uninitialized);
+        std::memcpy(block.data_ptr().data(), m_text, sizeof(char16_t) * std::size_t(m_size));
+        const QStringPrivate &shared = block.data_ptr();
+        for (const Piece &piece : m_pieces) {
+            QStringPrivate slice(shared); // one more reference to the block
+            slice.ptr += piece.offset;
+            slice.size = piece.length;
+            list[piece.record].*piece.field = QString(std::move(slice));
+        }
+    }
+
+private:
+    struct Piece
+    {
+        std::size_t record;
+        QString TVariable_MBus::*field;
+        qsizetype offset;
+        qsizetype length;
+    };
+
+    void grow(qsizetype needed, qsizetype keep)
+    {
+        m_capacity = std::max(needed, 2 * m_capacity);
+        std::unique_ptr<char16_t[]> larger(new char16_t[std::size_t(m_capacity)]);
+        std::memcpy(larger.get(), m_text, sizeof(char16_t) * std::size_t(keep));
+        m_heap = std::move(larger);
+        m_text = m_heap.get();
+    }
+
+    // Most telegrams fit the buffer on the stack; a long one moves to the heap.
+    char16_t m_local[2048];
+    std::unique_ptr<char16_t[]> m_heap;
+    char16_t *m_text = m_local;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 2048;
+    QVarLengthArray<Piece, 64> m_pieces;
+};
+
+// "$XX $YY " for a list of extension bytes; a single byte is a fixed text.
+void setExtensionText(TextPool &pool, std::size_t record, TVariable_MBus &variable, QString TVariable_MBus::*field,
+                      const quint8 *bytes, int count)
 {
     if (count == 0)
-        return {};
-    if (count == 1)
-        return wrap(kByteTexts.dollarBlank[bytes[0]], 4);
-    QString text(count * 4, Qt::Uninitialized);
-    QChar *out = text.data();
+        return;
+    if (count == 1) {
+        variable.*field = wrap(kByteTexts.dollarBlank[bytes[0]], 4);
+        return;
+    }
+    char16_t *out = pool.open(count * 4);
     for (int i = 0; i < count; ++i) {
         out[i * 4] = u'$';
         out[i * 4 + 1] = hexDigit(bytes[i] >> 4);
         out[i * 4 + 2] = hexDigit(bytes[i]);
         out[i * 4 + 3] = u' ';
     }
-    return text;
+    pool.close(record, field, count * 4);
 }
 
-QString hexPairs(const quint8 *bytes, int count)
+void setHexPairs(TextPool &pool, std::size_t record, const quint8 *bytes, int count)
 {
     if (count == 0)
-        return {};
-    QString text(count * 2, Qt::Uninitialized);
-    QChar *out = text.data();
+        return;
+    char16_t *out = pool.open(count * 2);
     for (int i = 0; i < count; ++i) {
         out[i * 2] = hexDigit(bytes[i] >> 4);
         out[i * 2 + 1] = hexDigit(bytes[i]);
     }
-    return text;
+    pool.close(record, &TVariable_MBus::totdati, count * 2);
 }
 
 // --- Data codings --------------------------------------------------------------------------
@@ -151,24 +261,26 @@ int variableLength(quint8 lvar)
     return 0;
 }
 
-void setVariableLengthTexts(TVariable_MBus &variable, quint8 lvar, int n)
+void setVariableLengthTexts(TextPool &pool, std::size_t record, TVariable_MBus &variable, quint8 lvar, int n)
 {
-    const QString number = QString::number(n);
+    const unsigned count = unsigned(n);
+    constexpr auto dataFieldStr = &TVariable_MBus::DataFieldStr;
+    constexpr auto descdim = &TVariable_MBus::descdim;
     if (lvar <= 0xBF) {
-        variable.DataFieldStr = QStringLiteral("Variable Length - ASCII String with ") + number + QStringLiteral("characters");
-        variable.descdim = QStringLiteral("Variable length: ASCII string with ") + number + QStringLiteral(" characters");
+        pool.compose(record, dataFieldStr, u"Variable Length - ASCII String with "sv, count, u"characters"sv);
+        pool.compose(record, descdim, u"Variable length: ASCII string with "sv, count, u" characters"sv);
     } else if (lvar <= 0xCF) {
-        variable.DataFieldStr = QStringLiteral("Variable Length - Positive BCD Number with ") + QString::number(2 * n) + QStringLiteral(" digits");
-        variable.descdim = QStringLiteral("Variable length: Positive BCD number with ") + number + QStringLiteral(" *2 digits");
+        pool.compose(record, dataFieldStr, u"Variable Length - Positive BCD Number with "sv, 2 * count, u" digits"sv);
+        pool.compose(record, descdim, u"Variable length: Positive BCD number with "sv, count, u" *2 digits"sv);
     } else if (lvar <= 0xDF) {
-        variable.DataFieldStr = QStringLiteral("Variable Length - Negative BCD Number with ") + QString::number(2 * n) + QStringLiteral(" digits");
-        variable.descdim = QStringLiteral("Variable length: Negative BCD number with ") + number + QStringLiteral(" *2 digits");
+        pool.compose(record, dataFieldStr, u"Variable Length - Negative BCD Number with "sv, 2 * count, u" digits"sv);
+        pool.compose(record, descdim, u"Variable length: Negative BCD number with "sv, count, u" *2 digits"sv);
     } else if (lvar <= 0xEF) {
-        variable.DataFieldStr = QStringLiteral("Variable Length - Binary Number with ") + number + QStringLiteral(" Bytes");
-        variable.descdim = QStringLiteral("Variable length: Binary number with ") + number + QStringLiteral(" bytes");
+        pool.compose(record, dataFieldStr, u"Variable Length - Binary Number with "sv, count, u" Bytes"sv);
+        pool.compose(record, descdim, u"Variable length: Binary number with "sv, count, u" bytes"sv);
     } else if (lvar <= 0xFA) {
-        variable.DataFieldStr = QStringLiteral("Variable Length - Floating Point Number with ") + number + QStringLiteral(" Bytes");
-        variable.descdim = QStringLiteral("Variable length: Floating Point number with ") + number + QStringLiteral(" bytes");
+        pool.compose(record, dataFieldStr, u"Variable Length - Floating Point Number with "sv, count, u" Bytes"sv);
+        pool.compose(record, descdim, u"Variable length: Floating Point number with "sv, count, u" bytes"sv);
     } else {
         variable.DataFieldStr = fixed(u"Variable Length - Reserved"sv);
         variable.descdim = fixed(u"Variable length: Reserved"sv);
@@ -266,12 +378,16 @@ Number rawValue(int dataField, int lvar, const quint8 *data)
     return number;
 }
 
+// Room formatNumber() needs besides the decimal separator: sign, 15 digits, up to five leading
+// zeros after "0" or an exponent of up to five characters.
+constexpr qsizetype kNumberRoom = 32;
+
 // The number in the general format: up to 15 significant digits, shortest form, the locale's
 // decimal separator, scientific notation ("1.5E20", "1E-7") below 1E-5 and from 1E15 on.
-QString formatNumber(const Number &number, const QString &decimalPoint)
+// Writes at most kNumberRoom characters plus the separator into `buffer`; returns how many.
+qsizetype formatNumber(const Number &number, const QString &decimalPoint, char16_t *buffer)
 {
-    char16_t buffer[64];
-    int length = 0;
+    qsizetype length = 0;
     char digits[32];
     int count = 0;
     int exponent = number.exponent; // value = digits * 10^exponent
@@ -284,11 +400,11 @@ QString formatNumber(const Number &number, const QString &decimalPoint)
         for (int e = exponent; e < 0; ++e)
             value /= 10;
         if (std::isnan(value))
-            return fixed(u"NAN"sv);
+            return putFixed(buffer, u"NAN"sv);
         if (std::isinf(value))
-            return value < 0 ? fixed(u"-INF"sv) : fixed(u"INF"sv);
+            return putFixed(buffer, value < 0 ? u"-INF"sv : u"INF"sv);
         if (value == 0)
-            return fixed(u"0"sv);
+            return putFixed(buffer, u"0"sv);
         negative = value < 0;
         // 15 significant digits of the scaled value: d.dddddddddddddde[+-]x
         char text[64];
@@ -302,7 +418,7 @@ QString formatNumber(const Number &number, const QString &decimalPoint)
         exponent = std::atoi(std::strchr(text, 'e') + 1) - (count - 1);
     } else {
         if (number.magnitude == 0)
-            return fixed(u"0"sv);
+            return putFixed(buffer, u"0"sv);
         char reversed[24];
         for (quint64 m = number.magnitude; m != 0; m /= 10)
             reversed[count++] = char('0' + m % 10);
@@ -377,7 +493,7 @@ QString formatNumber(const Number &number, const QString &decimalPoint)
         for (int i = 0; i < count; ++i)
             buffer[length++] = char16_t(digits[i]);
     }
-    return QString(reinterpret_cast<const QChar *>(buffer), length);
+    return length;
 }
 
 // --- Time points ---------------------------------------------------------------------------
@@ -407,43 +523,42 @@ void putDate(char16_t *&out, quint8 low, quint8 high)
     putTwoDigits(out, yearOf(low, high));
 }
 
-QString dateTypeG(const quint8 *b)
+// The time point writers below write at most this many characters and return how many.
+constexpr qsizetype kTimePointRoom = 48;
+
+qsizetype dateTypeG(const quint8 *b, char16_t *buffer)
 {
-    char16_t buffer[16];
     char16_t *out = buffer;
     putDate(out, b[0], b[1]);
-    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+    return out - buffer;
 }
 
-QString dateTimeTypeF(const quint8 *b)
+qsizetype dateTimeTypeF(const quint8 *b, char16_t *buffer)
 {
-    char16_t buffer[24];
     char16_t *out = buffer;
     putDate(out, b[2], b[3]);
     *out++ = u' ';
     putTwoDigits(out, b[1] & 0x1F);
     *out++ = u':';
     putTwoDigits(out, b[0] & 0x3F);
-    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+    return out - buffer;
 }
 
-QString timeTypeJ(const quint8 *b)
+qsizetype timeTypeJ(const quint8 *b, char16_t *buffer)
 {
-    char16_t buffer[16];
     char16_t *out = buffer;
     putTwoDigits(out, b[2] & 0x1F);
     *out++ = u':';
     putTwoDigits(out, b[1] & 0x3F);
     *out++ = u':';
     putTwoDigits(out, b[0] & 0x3F);
-    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+    return out - buffer;
 }
 
-QString dateTimeTypeI(const quint8 *b)
+qsizetype dateTimeTypeI(const quint8 *b, char16_t *buffer)
 {
     static constexpr std::u16string_view weekdays[8] = {u""sv,          u"Monday "sv, u"Tuesday "sv,  u"Wednesday "sv,
                                                         u"Thursday "sv, u"Friday "sv, u"Saturday "sv, u"Sunday "sv};
-    char16_t buffer[48];
     char16_t *out = buffer;
     for (const char16_t c : weekdays[b[2] >> 5])
         *out++ = c;
@@ -454,7 +569,7 @@ QString dateTimeTypeI(const quint8 *b)
     putTwoDigits(out, b[1] & 0x3F);
     *out++ = u':';
     putTwoDigits(out, b[0] & 0x3F);
-    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+    return out - buffer;
 }
 
 // --- VIF tables ----------------------------------------------------------------------------
@@ -888,8 +1003,12 @@ struct Record
     const quint8 *data = nullptr; // dataLength bytes, then zeros up to 8 (see Decode_Records)
 };
 
-// The value and the unit of one record.
-void Decode_Value(const Record &record, TVariable_MBus &variable, const DecodeEnvironment &environment)
+// How the value text of a record is made.
+enum class ValueText { Number, DateG, DateTimeF, TimeJ, DateTimeI, Latin1 };
+
+// The value and the unit of the record at `index` of the list, `variable`.
+void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t index, TextPool &pool,
+                  const DecodeEnvironment &environment)
 {
     const quint8 vif = record.vif;
     const int dataField = record.dataField;
@@ -899,72 +1018,76 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, const DecodeEn
     const Unit primary = primaryUnit(vif);
     variable.type_data = quint16(primary.code);
     number.exponent = primary.exponent;
-    QString unitText = fixed(primary.text);
-    QString valueText;
-    bool hasValueText = false;
+    std::u16string_view unitText = primary.text;
+    ValueText valueText = ValueText::Number;
     int vifeCode = 0;
 
     const unsigned v = vif & 0x7F;
     if (v == 0x6C || v == 0x6D) {
-        hasValueText = true;
         switch (dataField) {
         case 2:
-            unitText = fixed(u"Time Point Date (Type G)"sv);
-            valueText = dateTypeG(data);
+            unitText = u"Time Point Date (Type G)"sv;
+            valueText = ValueText::DateG;
             break;
         case 4:
-            unitText = fixed(u"Time Point Date and Time (Type F)"sv);
-            valueText = dateTimeTypeF(data);
+            unitText = u"Time Point Date and Time (Type F)"sv;
+            valueText = ValueText::DateTimeF;
             break;
         case 3:
-            unitText = fixed(u"Time Point Extended Time Point (Type J)"sv);
-            valueText = timeTypeJ(data);
+            unitText = u"Time Point Extended Time Point (Type J)"sv;
+            valueText = ValueText::TimeJ;
             break;
         case 6:
-            unitText = fixed(u"Time Point Extended Date and Time Point (Type I)"sv);
-            valueText = dateTimeTypeI(data);
+            unitText = u"Time Point Extended Date and Time Point (Type I)"sv;
+            valueText = ValueText::DateTimeI;
             break;
-        default: hasValueText = false; break;
+        default: break;
         }
     } else if (v == 0x7C) {
-        valueText = QString::fromLatin1(reinterpret_cast<const char *>(data), record.dataLength);
-        hasValueText = true;
+        valueText = ValueText::Latin1;
     } else if ((vif == 0xFB || vif == 0xFD) && record.vifeCount > 0) {
         const Unit extension = vif == 0xFD ? extensionUnitFD(record.vifes[0]) : extensionUnitFB(record.vifes[0]);
-        unitText = fixed(extension.text);
+        unitText = extension.text;
         number.exponent += extension.exponent;
         vifeCode = extension.code;
     }
 
-    // Combinable VIFEs: after the first VIFE of 0xFB/0xFD, otherwise from the first.
+    // Combinable VIFEs: after the first VIFE of 0xFB/0xFD, otherwise from the first. Their
+    // suffixes are written straight after the unit text in the pool.
+    char16_t *unit = nullptr;
+    qsizetype unitLength = 0;
+    const auto append = [&](std::u16string_view text) {
+        unit = pool.extend(unitLength, qsizetype(text.size()));
+        unitLength += putFixed(unit + unitLength, text);
+    };
     if ((vif & 0x80) && vif != 0xFE && vif != 0xFF && record.vifeCount > 0) {
         int i = (vif == 0xFB || vif == 0xFD) ? 1 : 0;
         bool examine = i == 0 || (record.vifes[0] & 0x80);
-        bool appended = false;
         while (examine && i < kMaxVifes) {
             const quint8 vife = record.vifes[std::size_t(i)];
-            if (!appended) {
-                unitText.reserve(unitText.size() + 96); // one allocation for the usual suffixes
-                appended = true;
+            if (!unit) {
+                unit = pool.open(qsizetype(unitText.size()));
+                append(unitText);
             }
             if ((vife & 0x7F) == 0x7C) {
                 if (i + 1 < kMaxVifes) {
                     ++i;
                     const quint8 extension = record.vifes[std::size_t(i)];
-                    unitText += phaseExtension(extension);
+                    append(phaseExtension(extension));
                     examine = extension & 0x80;
                 } else {
                     examine = vife & 0x80;
                 }
             } else {
                 const Suffix suffix = combinableSuffix(vife);
-                unitText += suffix.text;
+                append(suffix.text);
                 number.exponent += suffix.exponent;
                 if (vifeCode == 0)
                     vifeCode = suffix.code;
                 if (suffix.dated) {
-                    hasValueText = dataField == 2 || dataField == 4;
-                    valueText = dataField == 2 ? dateTypeG(data) : dataField == 4 ? dateTimeTypeF(data) : QString();
+                    valueText = dataField == 2   ? ValueText::DateG
+                                : dataField == 4 ? ValueText::DateTimeF
+                                                 : ValueText::Number;
                 }
                 examine = vife & 0x80;
             }
@@ -973,8 +1096,31 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, const DecodeEn
     }
 
     variable.Type_Data_Vife = vifeCode;
-    variable.Desc_Type_Data = std::move(unitText);
-    variable.ValueStr = hasValueText ? std::move(valueText) : formatNumber(number, environment.decimalPoint());
+    if (unit)
+        pool.close(index, &TVariable_MBus::Desc_Type_Data, unitLength);
+    else
+        variable.Desc_Type_Data = fixed(unitText);
+
+    const QString &decimalPoint = environment.decimalPoint();
+    char16_t *out = nullptr;
+    qsizetype length = 0;
+    switch (valueText) {
+    case ValueText::Number:
+        out = pool.open(kNumberRoom + decimalPoint.size());
+        length = formatNumber(number, decimalPoint, out);
+        break;
+    case ValueText::DateG: length = dateTypeG(data, out = pool.open(kTimePointRoom)); break;
+    case ValueText::DateTimeF: length = dateTimeTypeF(data, out = pool.open(kTimePointRoom)); break;
+    case ValueText::TimeJ: length = timeTypeJ(data, out = pool.open(kTimePointRoom)); break;
+    case ValueText::DateTimeI: length = dateTimeTypeI(data, out = pool.open(kTimePointRoom)); break;
+    case ValueText::Latin1:
+        out = pool.open(record.dataLength);
+        for (int i = 0; i < record.dataLength; ++i)
+            out[i] = char16_t(data[i]);
+        length = record.dataLength;
+        break;
+    }
+    pool.close(index, &TVariable_MBus::ValueStr, length);
 }
 
 } // namespace
@@ -1076,6 +1222,7 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records,
     // Data of the record being decoded; zero beyond its data so that the value codings, which
     // read a fixed number of bytes by data field, read zeros where the record had fewer.
     std::array<quint8, kMaxDataBytes + 1 + 8> data{};
+    TextPool pool;
     std::size_t pos = 0;
     bool result = true;
 
@@ -1180,6 +1327,7 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records,
         if ((record.vif & 0x7F) == 0x7E)
             break; // "any VIF" belongs in requests too
 
+        const std::size_t index = list.size();
         TVariable_MBus &variable = list.emplace_back();
         variable.Is_BCD = dataField == 9 || dataField == 10 || dataField == 11 || dataField == 12 || dataField == 14;
         variable.DataFieldStr = dataFieldText(dataField);
@@ -1190,7 +1338,7 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records,
         variable.descdim = dataCodingText(dataField);
         variable.nbyte = length;
         if (dataField == 13)
-            setVariableLengthTexts(variable, quint8(record.lvar), length);
+            setVariableLengthTexts(pool, index, variable, quint8(record.lvar), length);
         variable.function_fild = quint16((dif >> 4) & 0x03);
 
         qint64 storage = 0;
@@ -1204,17 +1352,17 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records,
         variable.storage_number = storage * 2 + ((dif >> 6) & 1);
         variable.tarif = quint16(tariff);
         variable.device = quint16(subunit);
-        variable.DIFE = extensionText(difes, difeCount);
+        setExtensionText(pool, index, variable, &TVariable_MBus::DIFE, difes, difeCount);
         variable.numdife = difeCount;
 
         variable.VIF = record.vif;
         const quint8 vif = record.vif;
         if ((vif & 0x7F) == 0x7C) {
             variable.casovif = 101;
-            QString unit(textLength, Qt::Uninitialized);
+            char16_t *unit = pool.open(textLength);
             for (int i = 0; i < textLength; ++i)
-                unit[i] = QChar(char16_t(records[textStart + std::size_t(textLength - 1 - i)]));
-            variable.VIF_ASCII = std::move(unit);
+                unit[i] = char16_t(records[textStart + std::size_t(textLength - 1 - i)]);
+            pool.close(index, &TVariable_MBus::VIF_ASCII, textLength);
         } else if (vif == 0xFB || vif == 0xFD) {
             variable.casovif = vif == 0xFB ? 2 : 1;
             variable.vifvalue = record.vifes[0];
@@ -1223,12 +1371,12 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records,
         } else if (vif != 0x7B && vif != 0x7D) {
             variable.vifvalue = vif;
         }
-        variable.VIFE = extensionText(record.vifes.data(), record.vifeCount);
+        setExtensionText(pool, index, variable, &TVariable_MBus::VIFE, record.vifes.data(), record.vifeCount);
         variable.PrinVIFE = record.vifes[0];
 
         std::memcpy(data.data(), first, std::size_t(length));
         std::memset(data.data() + length, 0, 8);
-        variable.totdati = hexPairs(data.data(), length);
+        setHexPairs(pool, index, data.data(), length);
         quint32 a = 0;
         quint32 b = 0;
         for (int i = 0; i < length; ++i) {
@@ -1246,10 +1394,11 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records,
 
         record.data = data.data();
         record.dataLength = length;
-        Decode_Value(record, variable, environment);
+        Decode_Value(record, variable, index, pool, environment);
         variable.FunctionFieldStr = functionText(variable.function_fild);
         ++pos;
     }
+    pool.handOut(list);
     if (end)
         *end = how;
     return result;
