@@ -207,41 +207,70 @@ constexpr int kFixedLength[16] = {0, 1, 2, 3, 4, 4, 6, 8, 0, 1, 2, 3, 4, -1, 6, 
 QString dataFieldText(int dataField)
 {
     switch (dataField) {
-    case 1: return fixed(u"8 Bit Integer"sv);
-    case 2: return fixed(u"16 Bit Integer"sv);
-    case 3: return fixed(u"24 Bit Integer"sv);
-    case 4: return fixed(u"32 Bit Integer"sv);
-    case 5: return fixed(u"32 Bit Real"sv);
-    case 6: return fixed(u"48 Bit Integer"sv);
-    case 7: return fixed(u"64 Bit Integer"sv);
-    case 9: return fixed(u"2 Digit BCD"sv);
-    case 10: return fixed(u"4 Digit BCD"sv);
-    case 11: return fixed(u"6 Digit BCD"sv);
-    case 12: return fixed(u"8 Digit BCD"sv);
-    case 14: return fixed(u"12 Digit BCD"sv);
-    case 15: return fixed(u"Special Function"sv);
-    default: return {};
+    case 1:
+        return fixed(u"8 Bit Integer"sv);
+    case 2:
+        return fixed(u"16 Bit Integer"sv);
+    case 3:
+        return fixed(u"24 Bit Integer"sv);
+    case 4:
+        return fixed(u"32 Bit Integer"sv);
+    case 5:
+        return fixed(u"32 Bit Real"sv);
+    case 6:
+        return fixed(u"48 Bit Integer"sv);
+    case 7:
+        return fixed(u"64 Bit Integer"sv);
+    case 9:
+        return fixed(u"2 Digit BCD"sv);
+    case 10:
+        return fixed(u"4 Digit BCD"sv);
+    case 11:
+        return fixed(u"6 Digit BCD"sv);
+    case 12:
+        return fixed(u"8 Digit BCD"sv);
+    case 14:
+        return fixed(u"12 Digit BCD"sv);
+    case 15:
+        return fixed(u"Special Function"sv);
+    default:
+        return {};
     }
 }
 
 QString dataCodingText(int dataField)
 {
     switch (dataField) {
-    case 0: return fixed(u"No data"sv);
-    case 1: return fixed(u"8 Bit Integer"sv);
-    case 2: return fixed(u"16 Bit Integer"sv);
-    case 3: return fixed(u"24 Bit Integer"sv);
-    case 4: return fixed(u"32 Bit Integer"sv);
-    case 5: return fixed(u"32 Bit real"sv);
-    case 6: return fixed(u"48 Bit Integer"sv);
-    case 7: return fixed(u"64 Bit Integer"sv);
-    case 8: return fixed(u"Selection for Readout"sv);
-    case 9: return fixed(u"2 digit BCD"sv);
-    case 10: return fixed(u"4 digit BCD"sv);
-    case 11: return fixed(u"6 digit BCD"sv);
-    case 12: return fixed(u"8 digit BCD"sv);
-    case 14: return fixed(u"12 digit BCD"sv);
-    default: return {};
+    case 0:
+        return fixed(u"No data"sv);
+    case 1:
+        return fixed(u"8 Bit Integer"sv);
+    case 2:
+        return fixed(u"16 Bit Integer"sv);
+    case 3:
+        return fixed(u"24 Bit Integer"sv);
+    case 4:
+        return fixed(u"32 Bit Integer"sv);
+    case 5:
+        return fixed(u"32 Bit real"sv);
+    case 6:
+        return fixed(u"48 Bit Integer"sv);
+    case 7:
+        return fixed(u"64 Bit Integer"sv);
+    case 8:
+        return fixed(u"Selection for Readout"sv);
+    case 9:
+        return fixed(u"2 digit BCD"sv);
+    case 10:
+        return fixed(u"4 digit BCD"sv);
+    case 11:
+        return fixed(u"6 digit BCD"sv);
+    case 12:
+        return fixed(u"8 digit BCD"sv);
+    case 14:
+        return fixed(u"12 digit BCD"sv);
+    default:
+        return {};
     }
 }
 
@@ -292,10 +321,14 @@ void setVariableLengthTexts(TextPool &pool, std::size_t record, TVariable_MBus &
 QString functionText(int functionField)
 {
     switch (functionField) {
-    case 0: return fixed(u"Istantaneous value"sv);
-    case 1: return fixed(u"Maximum value"sv);
-    case 2: return fixed(u"Minimum value"sv);
-    default: return fixed(u"Value during error state"sv);
+    case 0:
+        return fixed(u"Istantaneous value"sv);
+    case 1:
+        return fixed(u"Maximum value"sv);
+    case 2:
+        return fixed(u"Minimum value"sv);
+    default:
+        return fixed(u"Value during error state"sv);
     }
 }
 
@@ -348,12 +381,24 @@ Number rawValue(int dataField, int lvar, const quint8 *data)
 {
     Number number;
     switch (dataField) {
-    case 1: setSigned(number, qint8(data[0])); break;
-    case 2: setSigned(number, qint16(littleEndian(data, 2))); break;
-    case 3: setSigned(number, (qint64(littleEndian(data, 3)) ^ 0x800000) - 0x800000); break;
-    case 4: setSigned(number, qint32(quint32(littleEndian(data, 4)))); break;
-    case 6: setSigned(number, (qint64(littleEndian(data, 6)) ^ 0x800000000000) - 0x800000000000); break;
-    case 7: setSigned(number, qint64(littleEndian(data, 8))); break;
+    case 1:
+        setSigned(number, qint8(data[0]));
+        break;
+    case 2:
+        setSigned(number, qint16(littleEndian(data, 2)));
+        break;
+    case 3:
+        setSigned(number, (qint64(littleEndian(data, 3)) ^ 0x800000) - 0x800000);
+        break;
+    case 4:
+        setSigned(number, qint32(quint32(littleEndian(data, 4))));
+        break;
+    case 6:
+        setSigned(number, (qint64(littleEndian(data, 6)) ^ 0x800000000000) - 0x800000000000);
+        break;
+    case 7:
+        setSigned(number, qint64(littleEndian(data, 8)));
+        break;
     case 5: {
         const quint32 bits = quint32(littleEndian(data, 4));
         float f;
@@ -362,18 +407,29 @@ Number rawValue(int dataField, int lvar, const quint8 *data)
         number.realValue = f;
         break;
     }
-    case 9: setBcd(number, data, 1, false); break;
-    case 10: setBcd(number, data, 2, false); break;
-    case 11: setBcd(number, data, 3, false); break;
-    case 12: setBcd(number, data, 4, false); break;
-    case 14: setBcd(number, data, 6, false); break;
+    case 9:
+        setBcd(number, data, 1, false);
+        break;
+    case 10:
+        setBcd(number, data, 2, false);
+        break;
+    case 11:
+        setBcd(number, data, 3, false);
+        break;
+    case 12:
+        setBcd(number, data, 4, false);
+        break;
+    case 14:
+        setBcd(number, data, 6, false);
+        break;
     case 13:
         if (lvar >= 0xC0 && lvar <= 0xC9)
             setBcd(number, data, lvar - 0xC0, false);
         else if (lvar >= 0xD0 && lvar <= 0xD9)
             setBcd(number, data, lvar - 0xD0, true);
         break;
-    default: break;
+    default:
+        break;
     }
     return number;
 }
@@ -408,8 +464,8 @@ qsizetype formatNumber(const Number &number, const QString &decimalPoint, char16
         negative = value < 0;
         // 15 significant digits of the scaled value: d.dddddddddddddde[+-]x
         char text[64];
-        const auto written = std::to_chars(text, text + sizeof text - 1, double(std::fabs(value)),
-                                           std::chars_format::scientific, 14);
+        const auto written =
+            std::to_chars(text, text + sizeof text - 1, double(std::fabs(value)), std::chars_format::scientific, 14);
         *written.ptr = 0;
         for (const char *p = text; *p && *p != 'e'; ++p) {
             if (*p != '.')
@@ -595,10 +651,12 @@ Unit primaryUnit(quint8 vif)
                                                       u"On Time Days"sv};
     static constexpr std::u16string_view operatingTime[4] = {u"Operating Time Seconds"sv, u"Operating Time Minutes"sv,
                                                              u"Operating Time Hours"sv, u"Operating Time Days"sv};
-    static constexpr std::u16string_view averaging[4] = {u"Averaging Duration Seconds"sv, u"Averaging Duration Minutes"sv,
-                                                         u"Averaging Duration Hours"sv, u"Averaging Duration Days"sv};
-    static constexpr std::u16string_view actuality[4] = {u"Actuality Duration Seconds"sv, u"Actuality Duration Minutes"sv,
-                                                         u"Actuality Duration Hours"sv, u"Actuality Duration Days"sv};
+    static constexpr std::u16string_view averaging[4] = {u"Averaging Duration Seconds"sv,
+                                                         u"Averaging Duration Minutes"sv, u"Averaging Duration Hours"sv,
+                                                         u"Averaging Duration Days"sv};
+    static constexpr std::u16string_view actuality[4] = {u"Actuality Duration Seconds"sv,
+                                                         u"Actuality Duration Minutes"sv, u"Actuality Duration Hours"sv,
+                                                         u"Actuality Duration Days"sv};
     if (v <= 0x07)
         return {u"Energy Wh"sv, n - 3, 0};
     if (v <= 0x0F)
@@ -671,8 +729,9 @@ Unit extensionUnitFD(quint8 vife)
         u"Duration Since Last Readout Hour(s)"sv, u"Duration Since Last Readout Day(s)"sv};
     static constexpr std::u16string_view tariffDuration[4] = {
         u""sv, u"Duration of Tariff Minute(s)"sv, u"Duration of Tariff Hour(s)"sv, u"Duration of Tariff Day(s)"sv};
-    static constexpr std::u16string_view tariffPeriod[4] = {u"Period of Tariff Second(s)"sv, u"Period of Tariff Minute(s)"sv,
-                                                            u"Period of Tariff Hour(s)"sv, u"Period of Tariff Day(s)"sv};
+    static constexpr std::u16string_view tariffPeriod[4] = {
+        u"Period of Tariff Second(s)"sv, u"Period of Tariff Minute(s)"sv, u"Period of Tariff Hour(s)"sv,
+        u"Period of Tariff Day(s)"sv};
     static constexpr std::u16string_view nominalPeriod[4] = {
         u"Period of Nominal Data Transmissions Second(s)"sv, u"Period of Nominal Data Transmissions Minute(s)"sv,
         u"Period of Nominal Data Transmissions Hour(s)"sv, u"Period of Nominal Data Transmissions Day(s)"sv};
@@ -716,7 +775,7 @@ Unit extensionUnitFD(quint8 vife)
         u"Retry"sv,
         u"Remote Control (Device Specific e.g. Gas Value)"sv,
     };
-    static constexpr int singleCodes[0x20] = {0,  0,  0,  0,  0,  0,  0,  0,  3,  4,  5,  6,  7,  8,   9,  10,
+    static constexpr int singleCodes[0x20] = {0,  0,  0,  0,  0,  0,  0,  0,  3,  4,   5,  6,  7,  8,  9,  10,
                                               11, 12, 13, 14, 15, 16, 17, 18, 19, 126, 20, 21, 22, 23, 24, 127};
     if (v <= 0x03)
         return {u"Credit of (currency units)"sv, nn - 3, 1};
@@ -725,40 +784,94 @@ Unit extensionUnitFD(quint8 vife)
     if (v <= 0x1F)
         return {single[v], 0, singleCodes[v]};
     switch (v) {
-    case 0x20: return {u"First Storage Number for Cyclic Storage"sv, 0, 25};
-    case 0x21: return {u"Last Storage Number for Cyclic Storage"sv, 0, 26};
-    case 0x22: return {u"Size of Storage Block"sv, 0, 27};
-    case 0x24: case 0x25: case 0x26: case 0x27: return {storageInterval[nn], 0, 28};
-    case 0x28: return {u"Storage Interval Month(s)"sv, 0, 29};
-    case 0x29: return {u"Storage Interval Year(s)"sv, 0, 30};
-    case 0x2A: return {u"Operator Specific Data"sv, 0, 128};
-    case 0x2B: return {u"Time Point Second (0 to 59)"sv, 0, 129};
-    case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {sinceReadout[nn], 0, 31};
-    case 0x30: return {u"Start (Date/Time) of Tariff"sv, 0, 32};
-    case 0x31: case 0x32: case 0x33: return {tariffDuration[nn], 0, 33};
-    case 0x34: case 0x35: case 0x36: case 0x37: return {tariffPeriod[nn], 0, 34};
-    case 0x38: return {u"Period of Tariff Month(s)"sv, 0, 35};
-    case 0x39: return {u"Period of Tariff Year(s)"sv, 0, 36};
-    case 0x3A: return {u"Dimensionless / No VIF"sv, 0, 37};
-    case 0x3B: return {u"Data Container for Wireless M-Bus Protocol"sv, 0, 130};
-    case 0x3C: case 0x3D: case 0x3E: case 0x3F: return {nominalPeriod[nn], 0, 131};
-    case 0x60: return {u"Reset Counter"sv, 0, 40};
-    case 0x61: return {u"Cumulation Counter"sv, 0, 41};
-    case 0x62: return {u"Control Signal"sv, 0, 42};
-    case 0x63: return {u"Day of Week"sv, 0, 43};
-    case 0x64: return {u"Week Number"sv, 0, 44};
-    case 0x65: return {u"Time Point of Day Change"sv, 0, 45};
-    case 0x66: return {u"State of Parameter Activation"sv, 0, 46};
-    case 0x67: return {u"Special Supplier Information"sv, 0, 47};
-    case 0x68: case 0x69: case 0x6A: case 0x6B: return {sinceCumulation[nn], 0, 48};
-    case 0x6C: case 0x6D: case 0x6E: case 0x6F: return {batteryTime[nn], 0, 49};
-    case 0x70: return {u"Date and Time of Battery Change"sv, 0, 50};
-    case 0x71: return {u"RF Level Units: dBm"sv, 0, 132};
-    case 0x72: return {u"Daylight Savings (Beginning, Ending, Deviation) Data Type K"sv, 0, 133};
-    case 0x73: return {u"Listening Window Management Data Type L"sv, 0, 134};
-    case 0x74: return {u"Remaining Battery Life Time (Days)"sv, 0, 135};
-    case 0x75: return {u"Number Times the Meter Was Stopped"sv, 0, 136};
-    default: break;
+    case 0x20:
+        return {u"First Storage Number for Cyclic Storage"sv, 0, 25};
+    case 0x21:
+        return {u"Last Storage Number for Cyclic Storage"sv, 0, 26};
+    case 0x22:
+        return {u"Size of Storage Block"sv, 0, 27};
+    case 0x24:
+    case 0x25:
+    case 0x26:
+    case 0x27:
+        return {storageInterval[nn], 0, 28};
+    case 0x28:
+        return {u"Storage Interval Month(s)"sv, 0, 29};
+    case 0x29:
+        return {u"Storage Interval Year(s)"sv, 0, 30};
+    case 0x2A:
+        return {u"Operator Specific Data"sv, 0, 128};
+    case 0x2B:
+        return {u"Time Point Second (0 to 59)"sv, 0, 129};
+    case 0x2C:
+    case 0x2D:
+    case 0x2E:
+    case 0x2F:
+        return {sinceReadout[nn], 0, 31};
+    case 0x30:
+        return {u"Start (Date/Time) of Tariff"sv, 0, 32};
+    case 0x31:
+    case 0x32:
+    case 0x33:
+        return {tariffDuration[nn], 0, 33};
+    case 0x34:
+    case 0x35:
+    case 0x36:
+    case 0x37:
+        return {tariffPeriod[nn], 0, 34};
+    case 0x38:
+        return {u"Period of Tariff Month(s)"sv, 0, 35};
+    case 0x39:
+        return {u"Period of Tariff Year(s)"sv, 0, 36};
+    case 0x3A:
+        return {u"Dimensionless / No VIF"sv, 0, 37};
+    case 0x3B:
+        return {u"Data Container for Wireless M-Bus Protocol"sv, 0, 130};
+    case 0x3C:
+    case 0x3D:
+    case 0x3E:
+    case 0x3F:
+        return {nominalPeriod[nn], 0, 131};
+    case 0x60:
+        return {u"Reset Counter"sv, 0, 40};
+    case 0x61:
+        return {u"Cumulation Counter"sv, 0, 41};
+    case 0x62:
+        return {u"Control Signal"sv, 0, 42};
+    case 0x63:
+        return {u"Day of Week"sv, 0, 43};
+    case 0x64:
+        return {u"Week Number"sv, 0, 44};
+    case 0x65:
+        return {u"Time Point of Day Change"sv, 0, 45};
+    case 0x66:
+        return {u"State of Parameter Activation"sv, 0, 46};
+    case 0x67:
+        return {u"Special Supplier Information"sv, 0, 47};
+    case 0x68:
+    case 0x69:
+    case 0x6A:
+    case 0x6B:
+        return {sinceCumulation[nn], 0, 48};
+    case 0x6C:
+    case 0x6D:
+    case 0x6E:
+    case 0x6F:
+        return {batteryTime[nn], 0, 49};
+    case 0x70:
+        return {u"Date and Time of Battery Change"sv, 0, 50};
+    case 0x71:
+        return {u"RF Level Units: dBm"sv, 0, 132};
+    case 0x72:
+        return {u"Daylight Savings (Beginning, Ending, Deviation) Data Type K"sv, 0, 133};
+    case 0x73:
+        return {u"Listening Window Management Data Type L"sv, 0, 134};
+    case 0x74:
+        return {u"Remaining Battery Life Time (Days)"sv, 0, 135};
+    case 0x75:
+        return {u"Number Times the Meter Was Stopped"sv, 0, 136};
+    default:
+        break;
     }
     if (v >= 0x40 && v <= 0x4F)
         return {u"Electric Units Volts"sv, int(v & 0x0F) - 9, 38};
@@ -775,29 +888,73 @@ Unit extensionUnitFB(quint8 vife)
     const int nn = int(v & 3);
     const int nnn = int(v & 7);
     switch (v) {
-    case 0x00: case 0x01: return {u"Energy MWh"sv, n - 1, 51};
-    case 0x02: case 0x03: return {u"Reactive Energy kVARh"sv, n, 137};
-    case 0x04: case 0x05: return {u"Apparent Energy kVAh"sv, n, 138};
-    case 0x08: case 0x09: return {u"Energy GJ"sv, n - 1, 52};
-    case 0x0C: case 0x0D: case 0x0E: case 0x0F: return {u"Energy MCal"sv, nn - 1, 139};
-    case 0x10: case 0x11: return {u"Volume m3"sv, n + 2, 53};
-    case 0x14: case 0x15: case 0x16: case 0x17: return {u"Reactive Power kVAR"sv, nn - 3, 140};
-    case 0x18: case 0x19: return {u"Volume t"sv, n + 2, 54};
-    case 0x1A: case 0x1B: return {u"Relative Humidity %"sv, n - 1, 141};
-    case 0x20: return {u"Volume Feet 3"sv, 0, 142};
-    case 0x21: return {u"Volume 0,1 Feet 3"sv, 0, 55};
-    case 0x22: return {u"Volume 0,1 American Gallon"sv, 0, 56};
-    case 0x23: return {u"Volume 1 American Gallon"sv, 0, 57};
-    case 0x24: return {u"Volume Flow 0,001 American Gallon/min"sv, 0, 58};
-    case 0x25: return {u"Volume Flow 1 American Gallon/min"sv, 0, 59};
-    case 0x26: return {u"Volume Flow 1 American Gallon/h"sv, 0, 60};
-    case 0x28: case 0x29: return {u"Power MW"sv, n - 1, 61};
-    case 0x2A: return {u"Phase U-U (Volt. to Volt.)"sv, 0, 143};
-    case 0x2B: return {u"Phase U-I (Volt. to Current)"sv, 0, 144};
-    case 0x2C: case 0x2D: case 0x2E: case 0x2F: return {u"Frequency Hz"sv, nn - 3, 145};
-    case 0x30: case 0x31: return {u"Power GJ/h"sv, n - 1, 62};
-    case 0x34: case 0x35: case 0x36: case 0x37: return {u"Apparent Power kVA"sv, nn - 3, 146};
-    default: break;
+    case 0x00:
+    case 0x01:
+        return {u"Energy MWh"sv, n - 1, 51};
+    case 0x02:
+    case 0x03:
+        return {u"Reactive Energy kVARh"sv, n, 137};
+    case 0x04:
+    case 0x05:
+        return {u"Apparent Energy kVAh"sv, n, 138};
+    case 0x08:
+    case 0x09:
+        return {u"Energy GJ"sv, n - 1, 52};
+    case 0x0C:
+    case 0x0D:
+    case 0x0E:
+    case 0x0F:
+        return {u"Energy MCal"sv, nn - 1, 139};
+    case 0x10:
+    case 0x11:
+        return {u"Volume m3"sv, n + 2, 53};
+    case 0x14:
+    case 0x15:
+    case 0x16:
+    case 0x17:
+        return {u"Reactive Power kVAR"sv, nn - 3, 140};
+    case 0x18:
+    case 0x19:
+        return {u"Volume t"sv, n + 2, 54};
+    case 0x1A:
+    case 0x1B:
+        return {u"Relative Humidity %"sv, n - 1, 141};
+    case 0x20:
+        return {u"Volume Feet 3"sv, 0, 142};
+    case 0x21:
+        return {u"Volume 0,1 Feet 3"sv, 0, 55};
+    case 0x22:
+        return {u"Volume 0,1 American Gallon"sv, 0, 56};
+    case 0x23:
+        return {u"Volume 1 American Gallon"sv, 0, 57};
+    case 0x24:
+        return {u"Volume Flow 0,001 American Gallon/min"sv, 0, 58};
+    case 0x25:
+        return {u"Volume Flow 1 American Gallon/min"sv, 0, 59};
+    case 0x26:
+        return {u"Volume Flow 1 American Gallon/h"sv, 0, 60};
+    case 0x28:
+    case 0x29:
+        return {u"Power MW"sv, n - 1, 61};
+    case 0x2A:
+        return {u"Phase U-U (Volt. to Volt.)"sv, 0, 143};
+    case 0x2B:
+        return {u"Phase U-I (Volt. to Current)"sv, 0, 144};
+    case 0x2C:
+    case 0x2D:
+    case 0x2E:
+    case 0x2F:
+        return {u"Frequency Hz"sv, nn - 3, 145};
+    case 0x30:
+    case 0x31:
+        return {u"Power GJ/h"sv, n - 1, 62};
+    case 0x34:
+    case 0x35:
+    case 0x36:
+    case 0x37:
+        return {u"Apparent Power kVA"sv, nn - 3, 146};
+    default:
+        break;
     }
     if (v >= 0x58 && v <= 0x5B)
         return {u"Flow Temperature \u00B0F"sv, nn - 3, 63};
@@ -837,24 +994,33 @@ Suffix combinableSuffix(quint8 vife)
         u" - Function not Implemented"sv,
         u" - Data Class not Implemented"sv,
         u" - Data Size not Implemented"sv,
-        u""sv, u""sv, u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
         u" - Too Many VIFEs"sv,
         u" - Illegal VIF-Group"sv,
         u" - Illegal VIF-Exponent"sv,
         u" - VIF / DIF Mismatch"sv,
         u" - Unimplemented Action"sv,
-        u""sv, u""sv, u""sv, u""sv, u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
         u" - No Data Available (Undefined Value)"sv,
         u" - Data Overflow"sv,
         u" - Data Underflow"sv,
         u" - Data Error"sv,
-        u""sv, u""sv, u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
         u" - Premature End of Record"sv,
-        u""sv, u""sv, u""sv,
+        u""sv,
+        u""sv,
+        u""sv,
     };
-    static constexpr int errorCodes[0x20] = {108, 109, 110, 111, 112, 113, 114, 115, 0,   0,   0,
-                                             116, 117, 118, 119, 120, 0,   0,   0,   0,   0,   121,
-                                             122, 123, 124, 0,   0,   0,   125, 0,   0,   0};
+    static constexpr int errorCodes[0x20] = {108, 109, 110, 111, 112, 113, 114, 115, 0,   0, 0, 116, 117, 118, 119, 120,
+                                             0,   0,   0,   0,   0,   121, 122, 123, 124, 0, 0, 0,   125, 0,   0,   0};
     static constexpr std::u16string_view per[0x19] = {
         u" - Per Second"sv,
         u" - Per Minute"sv,
@@ -903,22 +1069,38 @@ Suffix combinableSuffix(quint8 vife)
         u" - Date(/Time) of End of Last Upper Limit Exceed"sv,
     };
     static constexpr std::u16string_view durations[0x20] = {
-        u" - Duration 00 of First Lower Limit Exceed"sv, u" - Duration 01 of First Lower Limit Exceed"sv,
-        u" - Duration 02 of First Lower Limit Exceed"sv, u" - Duration 03 of First Lower Limit Exceed"sv,
-        u" - Duration 00 of Last Lower Limit Exceed"sv,  u" - Duration 01 of Last Lower Limit Exceed"sv,
-        u" - Duration 02 of Last Lower Limit Exceed"sv,  u" - Duration 03 of Last Lower Limit Exceed"sv,
-        u" - Duration 00 of First Upper Limit Exceed"sv, u" - Duration 01 of First Upper Limit Exceed"sv,
-        u" - Duration 02 of First Upper Limit Exceed"sv, u" - Duration 03 of First Upper Limit Exceed"sv,
-        u" - Duration 00 of Last Upper Limit Exceed"sv,  u" - Duration 01 of Last Upper Limit Exceed"sv,
-        u" - Duration 02 of Last Upper Limit Exceed"sv,  u" - Duration 03 of Last Upper Limit Exceed"sv,
-        u" - Duration 00 of First"sv,                    u" - Duration 01 of First"sv,
-        u" - Duration 02 of First"sv,                    u" - Duration 03 of First"sv,
-        u" - Duration 00 of Last"sv,                     u" - Duration 01 of Last"sv,
-        u" - Duration 02 of Last"sv,                     u" - Duration 03 of Last"sv,
-        u" - Value During Lower Limit Exceed"sv,         u" - Leakage Values"sv,
-        u" - Date(/Time) of Begin of First"sv,           u" - Date(/Time) of End of First"sv,
-        u" - Value During Upper Limit Exceed"sv,         u" - Overflow Values"sv,
-        u" - Date(/Time) of Begin of Last"sv,            u" - Date(/Time) of End of Last"sv,
+        u" - Duration 00 of First Lower Limit Exceed"sv,
+        u" - Duration 01 of First Lower Limit Exceed"sv,
+        u" - Duration 02 of First Lower Limit Exceed"sv,
+        u" - Duration 03 of First Lower Limit Exceed"sv,
+        u" - Duration 00 of Last Lower Limit Exceed"sv,
+        u" - Duration 01 of Last Lower Limit Exceed"sv,
+        u" - Duration 02 of Last Lower Limit Exceed"sv,
+        u" - Duration 03 of Last Lower Limit Exceed"sv,
+        u" - Duration 00 of First Upper Limit Exceed"sv,
+        u" - Duration 01 of First Upper Limit Exceed"sv,
+        u" - Duration 02 of First Upper Limit Exceed"sv,
+        u" - Duration 03 of First Upper Limit Exceed"sv,
+        u" - Duration 00 of Last Upper Limit Exceed"sv,
+        u" - Duration 01 of Last Upper Limit Exceed"sv,
+        u" - Duration 02 of Last Upper Limit Exceed"sv,
+        u" - Duration 03 of Last Upper Limit Exceed"sv,
+        u" - Duration 00 of First"sv,
+        u" - Duration 01 of First"sv,
+        u" - Duration 02 of First"sv,
+        u" - Duration 03 of First"sv,
+        u" - Duration 00 of Last"sv,
+        u" - Duration 01 of Last"sv,
+        u" - Duration 02 of Last"sv,
+        u" - Duration 03 of Last"sv,
+        u" - Value During Lower Limit Exceed"sv,
+        u" - Leakage Values"sv,
+        u" - Date(/Time) of Begin of First"sv,
+        u" - Date(/Time) of End of First"sv,
+        u" - Value During Upper Limit Exceed"sv,
+        u" - Overflow Values"sv,
+        u" - Date(/Time) of Begin of Last"sv,
+        u" - Date(/Time) of End of Last"sv,
     };
     static constexpr int durationCodes[0x20] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
                                                 100, 100, 100, 100, 100, 101, 101, 101, 101, 101, 101,
@@ -944,18 +1126,28 @@ Suffix combinableSuffix(quint8 vife)
     if (v <= 0x38)
         return {per[v - 0x20], 0, perCodes[v - 0x20]};
     switch (v) {
-    case 0x39: return {u" - Start Date (/Time) of"sv, 0, 93};
+    case 0x39:
+        return {u" - Start Date (/Time) of"sv, 0, 93};
     case 0x3A:
         return {u" - VIF Contains Uncorrect Unit or Value at Metering Conditions Instead of Converted Unit"sv, 0, 94};
-    case 0x3B: return {u" - Accumulation Only if Positive Contributions (Forward Flow Contribution)"sv, 0, 95};
-    case 0x3C: return {u" - Accumulation of abs Value Only if Negative Contributions (Backward Flow)"sv, 0, 96};
-    case 0x3D: return {u" - Reserved for Alternate non-metric Unit System (according to Annex C)"sv, 0, 147};
-    case 0x3E: return {u" - Value at Base Conditions"sv, 0, 148};
-    case 0x3F: return {u" - Reserved"sv, 0, 0};
-    case 0x7D: return {u" - Multiplicative Cerrection Factor: 10^(3)"sv, 3, 105};
-    case 0x7E: return {u" - Future Value"sv, 0, 106};
-    case 0x7F: return {u" - Next VIFEs and Data of This Block Are Manufacturer Specific"sv, 0, 107};
-    default: break;
+    case 0x3B:
+        return {u" - Accumulation Only if Positive Contributions (Forward Flow Contribution)"sv, 0, 95};
+    case 0x3C:
+        return {u" - Accumulation of abs Value Only if Negative Contributions (Backward Flow)"sv, 0, 96};
+    case 0x3D:
+        return {u" - Reserved for Alternate non-metric Unit System (according to Annex C)"sv, 0, 147};
+    case 0x3E:
+        return {u" - Value at Base Conditions"sv, 0, 148};
+    case 0x3F:
+        return {u" - Reserved"sv, 0, 0};
+    case 0x7D:
+        return {u" - Multiplicative Cerrection Factor: 10^(3)"sv, 3, 105};
+    case 0x7E:
+        return {u" - Future Value"sv, 0, 106};
+    case 0x7F:
+        return {u" - Next VIFEs and Data of This Block Are Manufacturer Specific"sv, 0, 107};
+    default:
+        break;
     }
     if (v < 0x50) {
         const unsigned i = v - 0x40;
@@ -978,15 +1170,24 @@ Suffix combinableSuffix(quint8 vife)
 std::u16string_view phaseExtension(quint8 code)
 {
     switch (code & 0x7F) {
-    case 1: return u" - At Phase L1"sv;
-    case 2: return u" - At Phase L2"sv;
-    case 3: return u" - At Phase L3"sv;
-    case 4: return u" - At Neutral (N)"sv;
-    case 5: return u" - Between Phase L1 and L2"sv;
-    case 6: return u" - Between Phase L2 and L3"sv;
-    case 7: return u" - Between Phase L3 and L1"sv;
-    case 16: return u" - Accumulation of abs. Value for Both Positive and Negative Contribution (Absolute Count)"sv;
-    default: return {};
+    case 1:
+        return u" - At Phase L1"sv;
+    case 2:
+        return u" - At Phase L2"sv;
+    case 3:
+        return u" - At Phase L3"sv;
+    case 4:
+        return u" - At Neutral (N)"sv;
+    case 5:
+        return u" - Between Phase L1 and L2"sv;
+    case 6:
+        return u" - Between Phase L2 and L3"sv;
+    case 7:
+        return u" - Between Phase L3 and L1"sv;
+    case 16:
+        return u" - Accumulation of abs. Value for Both Positive and Negative Contribution (Absolute Count)"sv;
+    default:
+        return {};
     }
 }
 
@@ -1041,7 +1242,8 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
             unitText = u"Time Point Extended Date and Time Point (Type I)"sv;
             valueText = ValueText::DateTimeI;
             break;
-        default: break;
+        default:
+            break;
         }
     } else if (v == 0x7C) {
         valueText = ValueText::Latin1;
@@ -1109,10 +1311,18 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
         out = pool.open(kNumberRoom + decimalPoint.size());
         length = formatNumber(number, decimalPoint, out);
         break;
-    case ValueText::DateG: length = dateTypeG(data, out = pool.open(kTimePointRoom)); break;
-    case ValueText::DateTimeF: length = dateTimeTypeF(data, out = pool.open(kTimePointRoom)); break;
-    case ValueText::TimeJ: length = timeTypeJ(data, out = pool.open(kTimePointRoom)); break;
-    case ValueText::DateTimeI: length = dateTimeTypeI(data, out = pool.open(kTimePointRoom)); break;
+    case ValueText::DateG:
+        length = dateTypeG(data, out = pool.open(kTimePointRoom));
+        break;
+    case ValueText::DateTimeF:
+        length = dateTimeTypeF(data, out = pool.open(kTimePointRoom));
+        break;
+    case ValueText::TimeJ:
+        length = timeTypeJ(data, out = pool.open(kTimePointRoom));
+        break;
+    case ValueText::DateTimeI:
+        length = dateTimeTypeI(data, out = pool.open(kTimePointRoom));
+        break;
     case ValueText::Latin1:
         out = pool.open(record.dataLength);
         for (int i = 0; i < record.dataLength; ++i)
@@ -1128,9 +1338,8 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
 // --- Public operations ---------------------------------------------------------------------
 
 DecodeEnvironment::DecodeEnvironment(const QLocale &locale, const QDateTime &now)
-    : m_date(locale.toString(now.date(), QLocale::ShortFormat))
-    , m_time(locale.toString(now.time(), QLocale::LongFormat))
-    , m_decimalPoint(locale.decimalPoint())
+    : m_date(locale.toString(now.date(), QLocale::ShortFormat)),
+      m_time(locale.toString(now.time(), QLocale::LongFormat)), m_decimalPoint(locale.decimalPoint())
 {
 }
 
@@ -1153,18 +1362,25 @@ FrameFault checkLongFrame(std::span<const quint8> frame)
 
 QString frameFaultText(FrameFault fault, std::span<const quint8> frame)
 {
-    const auto hex = [](unsigned b) { return QStringLiteral("0x") + QString::number(b, 16).toUpper().rightJustified(2, u'0'); };
+    const auto hex = [](unsigned b) {
+        return QStringLiteral("0x") + QString::number(b, 16).toUpper().rightJustified(2, u'0');
+    };
     const qsizetype size = qsizetype(frame.size());
     switch (fault) {
     case FrameFault::None:
         return {};
     case FrameFault::Length:
         if (size > kAnswerBufferSize)
-            return QStringLiteral("length: %1 bytes, more than the %2 of the answer buffer").arg(size).arg(kAnswerBufferSize);
-        return QStringLiteral("length: %1 bytes, a long frame answer has at least %2 bytes").arg(size).arg(kMinimumAnswerSize);
+            return QStringLiteral("length: %1 bytes, more than the %2 of the answer buffer")
+                .arg(size)
+                .arg(kAnswerBufferSize);
+        return QStringLiteral("length: %1 bytes, a long frame answer has at least %2 bytes")
+            .arg(size)
+            .arg(kMinimumAnswerSize);
     case FrameFault::StartBytes:
         if (frame[0] != 0x68 || frame[3] != 0x68)
-            return QStringLiteral("start bytes: %1 and %2 where 0x68 and 0x68 belong").arg(hex(frame[0]), hex(frame[3]));
+            return QStringLiteral("start bytes: %1 and %2 where 0x68 and 0x68 belong")
+                .arg(hex(frame[0]), hex(frame[3]));
         return QStringLiteral("start bytes: the two L fields differ (%1, %2)").arg(hex(frame[1]), hex(frame[2]));
     case FrameFault::StopByte:
         return QStringLiteral("stop byte: %1 where 0x16 belongs").arg(hex(frame[std::size_t(size - 1)]));
@@ -1191,31 +1407,51 @@ QString Trova_Man(quint16 code)
 QString Decode_Medium(int code)
 {
     switch (code) {
-    case 0x01: return fixed(u"Oil"sv);
-    case 0x02: return fixed(u"Electricity"sv);
-    case 0x03: return fixed(u"Gas"sv);
-    case 0x04: return fixed(u"Heat (outlet)"sv);
-    case 0x05: return fixed(u"Steam"sv);
-    case 0x06: return fixed(u"Hot Water"sv);
-    case 0x07: return fixed(u"Water"sv);
-    case 0x08: return fixed(u"Heat Cost Allocator."sv);
-    case 0x09: return fixed(u"Compressed Air"sv);
-    case 0x0A: return fixed(u"Cooling load meter (outlet)"sv);
-    case 0x0B: return fixed(u"Cooling load meter (inlet)"sv);
-    case 0x0C: return fixed(u"Heat (inlet) "sv);
-    case 0x0D: return fixed(u"Heat/Cooling load meter"sv);
-    case 0x0E: return fixed(u"Bus/System"sv);
-    case 0x0F: return fixed(u"Unknown Medium"sv);
-    case 0x16: return fixed(u"Cold Water"sv);
-    case 0x17: return fixed(u"Dual Water"sv);
-    case 0x18: return fixed(u"Pressure"sv);
-    case 0x19: return fixed(u"A/D Converter"sv);
-    default: return fixed(u"Other"sv);
+    case 0x01:
+        return fixed(u"Oil"sv);
+    case 0x02:
+        return fixed(u"Electricity"sv);
+    case 0x03:
+        return fixed(u"Gas"sv);
+    case 0x04:
+        return fixed(u"Heat (outlet)"sv);
+    case 0x05:
+        return fixed(u"Steam"sv);
+    case 0x06:
+        return fixed(u"Hot Water"sv);
+    case 0x07:
+        return fixed(u"Water"sv);
+    case 0x08:
+        return fixed(u"Heat Cost Allocator."sv);
+    case 0x09:
+        return fixed(u"Compressed Air"sv);
+    case 0x0A:
+        return fixed(u"Cooling load meter (outlet)"sv);
+    case 0x0B:
+        return fixed(u"Cooling load meter (inlet)"sv);
+    case 0x0C:
+        return fixed(u"Heat (inlet) "sv);
+    case 0x0D:
+        return fixed(u"Heat/Cooling load meter"sv);
+    case 0x0E:
+        return fixed(u"Bus/System"sv);
+    case 0x0F:
+        return fixed(u"Unknown Medium"sv);
+    case 0x16:
+        return fixed(u"Cold Water"sv);
+    case 0x17:
+        return fixed(u"Dual Water"sv);
+    case 0x18:
+        return fixed(u"Pressure"sv);
+    case 0x19:
+        return fixed(u"A/D Converter"sv);
+    default:
+        return fixed(u"Other"sv);
     }
 }
 
-bool Decode_Records(VariableList &list, std::span<const quint8> records,
-                    const DecodeEnvironment &environment, ChainEnd *end)
+bool Decode_Records(VariableList &list, std::span<const quint8> records, const DecodeEnvironment &environment,
+                    ChainEnd *end)
 {
     const std::size_t size = records.size();
     ChainEnd how = ChainEnd::Complete;
@@ -1430,8 +1666,8 @@ StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::
     if (index < 0) {
         TSlave_MBus &meter = meters.emplace_back();
         meter.Primary_Addresss = answer[5];
-        const quint32 identification = quint32(answer[7]) | quint32(answer[8]) << 8 | quint32(answer[9]) << 16 |
-                                       quint32(answer[10]) << 24;
+        const quint32 identification =
+            quint32(answer[7]) | quint32(answer[8]) << 8 | quint32(answer[9]) << 16 | quint32(answer[10]) << 24;
         meter.Secondary_Addresss = identificationText(identification);
         meter.Manufacture = qint32(answer[11] | answer[12] << 8);
         meter.Version = answer[13];

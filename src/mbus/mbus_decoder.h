@@ -34,10 +34,10 @@ inline const QString kNotAnalysable = QStringLiteral("Non analizabile");
 // One decoded data record.
 struct TVariable_MBus
 {
-    qint32 dato_A = 0;          // data bytes 0-3, little-endian
-    qint32 dato_B = 0;          // data bytes 4-7, later bytes added in again at shifts 0, 8, 16, 24
-    quint8 dimension = 0;       // data field (DIF bits 0-3)
-    quint16 function_fild = 0;  // function field (DIF bits 4-5)
+    qint32 dato_A = 0;         // data bytes 0-3, little-endian
+    qint32 dato_B = 0;         // data bytes 4-7, later bytes added in again at shifts 0, 8, 16, 24
+    quint8 dimension = 0;      // data field (DIF bits 0-3)
+    quint16 function_fild = 0; // function field (DIF bits 4-5)
     qint64 storage_number = 0;
     quint16 tarif = 0;
     quint16 device = 0;         // subunit
@@ -48,30 +48,30 @@ struct TVariable_MBus
     qint32 nbyte = 0;           // data length in bytes
     QString descdim;            // data coding, second wording
     qint32 numdife = 0;
-    qint32 numvife = 0;         // not set by the decoder
-    qint32 vifvalue = -1;       // VIF byte, or the first VIFE after 0xFB/0xFD; -1 otherwise
-    qint32 PrinVIFE = 0;        // first VIFE byte
-    quint8 casovif = 0;         // 0 primary, 1 0xFD, 2 0xFB, 100 manufacturer VIF, 101 plain-text VIF
-    qint32 numdato = 0;         // not set by the decoder
+    qint32 numvife = 0;   // not set by the decoder
+    qint32 vifvalue = -1; // VIF byte, or the first VIFE after 0xFB/0xFD; -1 otherwise
+    qint32 PrinVIFE = 0;  // first VIFE byte
+    quint8 casovif = 0;   // 0 primary, 1 0xFD, 2 0xFB, 100 manufacturer VIF, 101 plain-text VIF
+    qint32 numdato = 0;   // not set by the decoder
     quint8 VIF = 0;
-    QString VIFE;               // "$3B $7C "
-    QString DIF;                // "$0C"
-    QString DIFE;               // "$41 "
-    QString totdati;            // data bytes in telegram order as hex pairs
-    QString VIF_ASCII;          // plain-text unit, last received character first
-    QString Description;        // not set by the decoder
-    QString datagiorno;         // date of decoding (short date of the locale)
-    QString tempo;              // time of decoding (long time of the locale)
-    QString icon;               // not set by the decoder
-    qint32 Type_Data_Vife = 0;  // VIFE code, 0 for none
-    QString Desc_Type_Data;     // unit text: VIF text and VIFE suffixes
+    QString VIFE;              // "$3B $7C "
+    QString DIF;               // "$0C"
+    QString DIFE;              // "$41 "
+    QString totdati;           // data bytes in telegram order as hex pairs
+    QString VIF_ASCII;         // plain-text unit, last received character first
+    QString Description;       // not set by the decoder
+    QString datagiorno;        // date of decoding (short date of the locale)
+    QString tempo;             // time of decoding (long time of the locale)
+    QString icon;              // not set by the decoder
+    qint32 Type_Data_Vife = 0; // VIFE code, 0 for none
+    QString Desc_Type_Data;    // unit text: VIF text and VIFE suffixes
     QString ValueStr;
     QString FunctionFieldStr;
-    QString DataFieldStr;       // data coding, first wording
+    QString DataFieldStr; // data coding, first wording
     bool Enable = true;
     bool Real_Wireless_Var = true;
-    bool Is_BCD = false;        // fixed-length BCD coding (data fields 9, 10, 11, 12, 14)
-    void *Node = nullptr;       // row of the scan window, not owned
+    bool Is_BCD = false;  // fixed-length BCD coding (data fields 9, 10, 11, 12, 14)
+    void *Node = nullptr; // row of the scan window, not owned
 };
 
 // A meter's variables, owned by the meter. Held by value: one block per meter instead of one
@@ -89,9 +89,9 @@ struct TSlave_MBus
     qint32 Status = 0;
     QString descManufacture;
     QString descmedium;
-    QString description;        // not set by the decoder
+    QString description; // not set by the decoder
     VariableList List_Var;
-    void *Node = nullptr;       // row of the scan window, not owned
+    void *Node = nullptr; // row of the scan window, not owned
 };
 
 // What a decoding needs besides the bytes: the locale of the number, date and time texts and
@@ -126,9 +126,9 @@ QString frameFaultText(FrameFault fault, std::span<const quint8> frame);
 
 // How the walk over a record chain ended.
 enum class ChainEnd {
-    Complete,      // last byte reached, or a record that ends decoding by its own codes
-    MoreRecords,   // DIF 0x1F: the meter has more records to send
-    Truncated,     // a record runs past the end of the chain; it was dropped
+    Complete,    // last byte reached, or a record that ends decoding by its own codes
+    MoreRecords, // DIF 0x1F: the meter has more records to send
+    Truncated,   // a record runs past the end of the chain; it was dropped
 };
 
 // Three letters of the 16-bit manufacturer field; a letter outside A..Z is "?".
@@ -138,8 +138,8 @@ QString Decode_Medium(int code);
 
 // Decodes the record chain `records` (all of it belongs to the chain) and appends one variable
 // per accepted record to `list`. Returns false when a DIF 0x1F announced more records.
-bool Decode_Records(VariableList &list, std::span<const quint8> records,
-                    const DecodeEnvironment &environment, ChainEnd *end = nullptr);
+bool Decode_Records(VariableList &list, std::span<const quint8> records, const DecodeEnvironment &environment,
+                    ChainEnd *end = nullptr);
 
 struct StoredSlave
 {
