@@ -133,6 +133,15 @@ TableGridView *TableWindow::gridView(int grid) const
     return grid >= 0 && grid < m_views.size() ? m_views.at(grid) : nullptr;
 }
 
+TableGridView *TableWindow::editedView(int grid) const
+{
+    // A row operation must see the cell the user is still typing in.
+    TableGridView *view = gridView(grid);
+    if (view)
+        view->commitPendingEdit();
+    return view;
+}
+
 int TableWindow::activeGrid() const
 {
     return m_tabs ? m_tabs->currentIndex() : 0;
@@ -204,10 +213,9 @@ void TableWindow::Btn_OKClick()
 void TableWindow::Insert_Row()
 {
     const int grid = activeGrid();
-    TableGridView *view = gridView(grid);
+    TableGridView *view = editedView(grid);
     if (!view)
         return;
-    view->commitPendingEdit();
     const int row = view->currentRow();
     m_data[grid].insertRow(row);
     refreshGrid(grid, row);
@@ -216,10 +224,9 @@ void TableWindow::Insert_Row()
 void TableWindow::Delete_Row()
 {
     const int grid = activeGrid();
-    TableGridView *view = gridView(grid);
+    TableGridView *view = editedView(grid);
     if (!view)
         return;
-    view->commitPendingEdit();
     const int row = view->currentRow();
     const int number = row + m_schema.grids.at(grid).rowNumberBase;
     if (!prompter().askYesNo(this, m_session.text(m_schema.texts.deleteQuestion) + QString::number(number)))
@@ -231,10 +238,9 @@ void TableWindow::Delete_Row()
 void TableWindow::Copy_Row()
 {
     const int grid = activeGrid();
-    TableGridView *view = gridView(grid);
+    TableGridView *view = editedView(grid);
     if (!view)
         return;
-    view->commitPendingEdit();
     m_clipboard.fill(m_data.at(grid).rowCells(view->currentRow()));
     m_copiedFromGrid = grid;
 }
@@ -242,10 +248,9 @@ void TableWindow::Copy_Row()
 void TableWindow::Paste_Row()
 {
     const int grid = activeGrid();
-    TableGridView *view = gridView(grid);
+    TableGridView *view = editedView(grid);
     if (!view)
         return;
-    view->commitPendingEdit();
     const int row = view->currentRow();
     switch (decidePaste(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {
     case PasteDecision::NotCopiedFromThisGrid:

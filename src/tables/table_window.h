@@ -52,6 +52,8 @@ public:
     const TableSchema &schema() const { return m_schema; }
     TableData &tableData() { return m_data; }
     TableGridView *gridView(int grid) const;
+    // gridView with any open cell edit committed.
+    TableGridView *editedView(int grid) const;
     int activeGrid() const;
     QString filePath() const;
 
