@@ -1,4 +1,4 @@
-#include "shell/session.h"
+#include "project/session.h"
 #include "tables/table_file.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_window.h"

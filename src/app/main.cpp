@@ -1,7 +1,7 @@
-#include "shell/build_settings.h"
+#include "project/build_settings.h"
 #include "shell/main_window.h"
-#include "shell/notifier.h"
-#include "shell/session.h"
+#include "widgets/notifier.h"
+#include "project/session.h"
 #include "shell/window_set.h"
 
 #include <QApplication>

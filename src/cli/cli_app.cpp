@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
 #include "common/number_conversion.h"
-#include "shell/build_settings.h"
+#include "project/build_settings.h"
 
 #include <tessaro_build_config.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/session.h"
+#include "project/session.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "mbus/mbus_decode_command.h"
+#include "cli/mbus_decode_command.h"
 
 #include <QFile>
 

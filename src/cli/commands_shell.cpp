@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "shell/build_settings.h"
+#include "project/build_settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

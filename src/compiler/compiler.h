@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/result.h"
-#include "shell/model_catalogue.h"
-#include "shell/workspace.h"
+#include "project/model_catalogue.h"
+#include "project/workspace.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "common/result.h"
 #include "compiler/general_record.h"
-#include "shell/model_catalogue.h"
+#include "project/model_catalogue.h"
 
 namespace tessaro::compiler {
 

@@ -2,10 +2,10 @@
 
 #include "common/dotted_address.h"
 #include "devcomm/updater_process.h"
-#include "shell/notifier.h"
-#include "shell/session.h"
-#include "shell/style.h"
-#include "shell/title_panel.h"
+#include "widgets/notifier.h"
+#include "project/session.h"
+#include "widgets/style.h"
+#include "widgets/title_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "devcomm/software_options.h"
 
-#include "shell/notifier.h"
-#include "shell/session.h"
-#include "shell/style.h"
-#include "shell/title_panel.h"
+#include "widgets/notifier.h"
+#include "project/session.h"
+#include "widgets/style.h"
+#include "widgets/title_panel.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "common/xml_file.h"
 #include "params/pargen_reader.h"
-#include "shell/build_settings.h"
-#include "shell/session.h"
+#include "project/build_settings.h"
+#include "project/session.h"
 
 #include <QDir>
 

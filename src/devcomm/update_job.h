@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "shell/model_catalogue.h"
+#include "project/model_catalogue.h"
 
 #include <QDomDocument>
 #include <QString>

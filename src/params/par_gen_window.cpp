@@ -1,9 +1,9 @@
 #include "params/par_gen_window.h"
 
 #include "params/parameter_set.h"
-#include "shell/notifier.h"
-#include "shell/session.h"
-#include "shell/style.h"
+#include "widgets/notifier.h"
+#include "project/session.h"
+#include "widgets/style.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "params/par_gen_window.h"
 
 #include "params/parameter_set.h"
-#include "shell/model_catalogue.h"
-#include "shell/session.h"
-#include "shell/title_panel.h"
+#include "project/model_catalogue.h"
+#include "project/session.h"
+#include "widgets/title_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "common/number_conversion.h"
 #include "common/xml_file.h"
-#include "shell/workspace.h"
+#include "project/workspace.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "common/result.h"
 #include "params/pargen_values.h"
-#include "shell/model_catalogue.h"
+#include "project/model_catalogue.h"
 
 #include <QString>
 

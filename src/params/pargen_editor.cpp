@@ -1,6 +1,6 @@
 #include "params/pargen_editor.h"
 
-#include "shell/workspace.h"
+#include "project/workspace.h"
 
 namespace tessaro {
 

@@ -1,6 +1,6 @@
 #include "shell/about_window.h"
 
-#include "shell/style.h"
+#include "widgets/style.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>

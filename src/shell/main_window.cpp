@@ -3,10 +3,10 @@
 #include "params/pargen_reader.h"
 #include "shell/about_window.h"
 #include "shell/new_project_dialog.h"
-#include "shell/notifier.h"
+#include "widgets/notifier.h"
 #include "shell/open_project_dialog.h"
-#include "shell/session.h"
-#include "shell/style.h"
+#include "project/session.h"
+#include "widgets/style.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 
 #include "common/result.h"
 #include "lang/language_aware.h"
-#include "shell/model_catalogue.h"
+#include "project/model_catalogue.h"
 
 #include <QList>
 #include <QMap>

@@ -1,9 +1,9 @@
 #include "shell/new_project_dialog.h"
 
-#include "shell/notifier.h"
-#include "shell/session.h"
-#include "shell/style.h"
-#include "shell/title_panel.h"
+#include "widgets/notifier.h"
+#include "project/session.h"
+#include "widgets/style.h"
+#include "widgets/title_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

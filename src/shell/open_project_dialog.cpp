@@ -1,8 +1,8 @@
 #include "shell/open_project_dialog.h"
 
-#include "shell/session.h"
-#include "shell/style.h"
-#include "shell/title_panel.h"
+#include "project/session.h"
+#include "widgets/style.h"
+#include "widgets/title_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,2 @@
-target_sources(tessaro_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/build_settings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_catalogue.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/session.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/workspace.cpp
-)
+# The main window, its dialogs and the window set that wires every window (tessaro_ui).
 include(${CMAKE_CURRENT_LIST_DIR}/ui_sources.cmake)

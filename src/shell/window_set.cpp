@@ -8,9 +8,9 @@
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
-#include "shell/session.h"
-#include "tables/devicenet_network_window.h"
-#include "tables/devicenet_offsets_window.h"
+#include "project/session.h"
+#include "tables/devicenet/devicenet_network_window.h"
+#include "tables/devicenet/devicenet_offsets_window.h"
 
 namespace tessaro {
 

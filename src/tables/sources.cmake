@@ -1,8 +1,8 @@
 # Table editor framework and the table files (tessaro_core).
 target_sources(tessaro_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/devicenet_files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/devicenet_network_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/devicenet_offsets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
@@ -11,8 +11,8 @@ target_sources(tessaro_core PRIVATE
 
 # Table windows (tessaro_ui).
 target_sources(tessaro_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/devicenet_network_window.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/devicenet_offsets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp

@@ -2,7 +2,7 @@
 
 #include "common/number_conversion.h"
 #include "lang/text_table.h"
-#include "shell/workspace.h"
+#include "project/workspace.h"
 
 namespace tessaro::tables {
 

@@ -1,6 +1,6 @@
 #include "tables/table_grid_view.h"
 
-#include "shell/workspace.h"
+#include "project/workspace.h"
 #include "tables/table_grid_model.h"
 
 #include <QComboBox>

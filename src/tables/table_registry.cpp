@@ -1,9 +1,9 @@
 #include "tables/table_registry.h"
 
-#include "shell/session.h"
-#include "tables/devicenet_files.h"
-#include "tables/devicenet_network_table.h"
-#include "tables/devicenet_offsets.h"
+#include "project/session.h"
+#include "tables/devicenet/devicenet_files.h"
+#include "tables/devicenet/devicenet_network_table.h"
+#include "tables/devicenet/devicenet_offsets.h"
 #include "tables/table_checks.h"
 #include "tables/table_file.h"
 

@@ -1,6 +1,6 @@
 #include "tables/table_window.h"
 
-#include "shell/session.h"
+#include "project/session.h"
 #include "tables/table_checks.h"
 #include "tables/table_file.h"
 #include "tables/table_grid_model.h"

@@ -1,5 +1,5 @@
 #include "cli/commands.h"
-#include "mbus/mbus_decode_command.h"
+#include "cli/mbus_decode_command.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ CliRun runCli(const QStringList &arguments)
 
 QString corpusTelegram(const QString &name)
 {
-    return QString::fromLatin1(test::readAll(test::sharedDir() + QStringLiteral("/mbus-frames/") + name)).simplified();
+    return QString::fromLatin1(test::readAll(test::dataDir() + QStringLiteral("/mbus/frames/") + name)).simplified();
 }
 
 TEST(MbusCli, DecodesTheHeaderAndEveryRecord)

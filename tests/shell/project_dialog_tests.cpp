@@ -1,7 +1,7 @@
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
 
-#include "shell/session.h"
+#include "project/session.h"
 #include "shell/ui_test_support.h"
 #include "support/test_support.h"
 

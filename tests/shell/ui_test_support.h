@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/notifier.h"
+#include "widgets/notifier.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "tables/devicenet_network_table.h"
+#include "tables/devicenet/devicenet_network_table.h"
 
-#include "tables/devicenet_files.h"
+#include "tables/devicenet/devicenet_files.h"
 
 namespace tessaro::tables::devicenet {
 

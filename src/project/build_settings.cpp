@@ -1,4 +1,4 @@
-#include "shell/build_settings.h"
+#include "project/build_settings.h"
 
 #include "common/number_conversion.h"
 

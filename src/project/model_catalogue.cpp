@@ -1,6 +1,6 @@
-#include "shell/model_catalogue.h"
+#include "project/model_catalogue.h"
 
-#include "shell/build_settings.h"
+#include "project/build_settings.h"
 
 #include <QUrlQuery>
 

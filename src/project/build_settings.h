@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/model_catalogue.h"
+#include "project/model_catalogue.h"
 
 #include <QList>
 #include <QString>

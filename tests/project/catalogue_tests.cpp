@@ -1,5 +1,5 @@
-#include "shell/build_settings.h"
-#include "shell/model_catalogue.h"
+#include "project/build_settings.h"
+#include "project/model_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tables/devicenet_offsets_window.h"
+#include "tables/devicenet/devicenet_offsets_window.h"
 
-#include "shell/session.h"
-#include "tables/devicenet_files.h"
+#include "project/session.h"
+#include "tables/devicenet/devicenet_files.h"
 #include "tables/table_grid_model.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_registry.h"

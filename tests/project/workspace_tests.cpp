@@ -1,5 +1,5 @@
-#include "shell/session.h"
-#include "shell/workspace.h"
+#include "project/session.h"
+#include "project/workspace.h"
 
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
-#include "shell/title_panel.h"
+#include "widgets/title_panel.h"
 
-#include "shell/style.h"
+#include "widgets/style.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/style.h"
+#include "widgets/style.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "shell/session.h"
+#include "project/session.h"
 
 #include <QDir>
 #include <QFileInfo>

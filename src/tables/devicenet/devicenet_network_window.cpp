@@ -1,6 +1,6 @@
-#include "tables/devicenet_network_window.h"
+#include "tables/devicenet/devicenet_network_window.h"
 
-#include "tables/devicenet_network_table.h"
+#include "tables/devicenet/devicenet_network_table.h"
 
 namespace tessaro::tables {
 

@@ -1,10 +1,10 @@
-#include "tables/devicenet_offsets.h"
+#include "tables/devicenet/devicenet_offsets.h"
 
 #include "common/atomic_file.h"
 #include "common/number_conversion.h"
 #include "lang/text_table.h"
 #include "params/pargen_reader.h"
-#include "tables/devicenet_files.h"
+#include "tables/devicenet/devicenet_files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

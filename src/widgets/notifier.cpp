@@ -1,4 +1,4 @@
-#include "shell/notifier.h"
+#include "widgets/notifier.h"
 
 #include <QMessageBox>
 

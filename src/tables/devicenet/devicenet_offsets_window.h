@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lang/language_aware.h"
-#include "tables/devicenet_offsets.h"
+#include "tables/devicenet/devicenet_offsets.h"
 #include "tables/table_grid.h"
 #include "tables/user_prompter.h"
 

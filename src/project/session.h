@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lang/text_table.h"
-#include "shell/model_catalogue.h"
-#include "shell/workspace.h"
+#include "project/model_catalogue.h"
+#include "project/workspace.h"
 
 namespace tessaro {
 

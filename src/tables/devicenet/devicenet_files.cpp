@@ -1,4 +1,4 @@
-#include "tables/devicenet_files.h"
+#include "tables/devicenet/devicenet_files.h"
 
 #include "common/xml_file.h"
 

@@ -1,4 +1,4 @@
-#include "mbus/mbus_decode_command.h"
+#include "cli/mbus_decode_command.h"
 
 #include "mbus/mbus_decoder.h"
 

@@ -1,4 +1,4 @@
-#include "shell/workspace.h"
+#include "project/workspace.h"
 
 #include "common/xml_file.h"
 
