@@ -1,4 +1,4 @@
-// Decodes every wired telegram of the shared corpus in-process: frame checks, fixed header and
+// Decodes every wired telegram of the corpus (tests/data/mbus/frames) in-process: frame checks, fixed header and
 // every record with all its texts. Reports telegrams and records per second.
 //
 // For instructions per record run, in a Release build:
@@ -26,7 +26,7 @@ namespace {
 std::vector<QByteArray> loadCorpus()
 {
     std::vector<QByteArray> telegrams;
-    const QDir dir(QStringLiteral(TESSARO_SHARED_DIR "/mbus-frames"));
+    const QDir dir(QStringLiteral(TESSARO_TEST_DATA_DIR "/mbus/frames"));
     for (const QString &name : dir.entryList({QStringLiteral("*.hex")}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))

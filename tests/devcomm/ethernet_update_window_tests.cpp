@@ -1,7 +1,7 @@
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/icmp_available.h"
 #include "fake_updater_support.h"
-#include "shell/session.h"
+#include "project/session.h"
 #include "shell/ui_test_support.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/build_settings.h"
+#include "project/build_settings.h"
 
 #include <QDomDocument>
 #include <QDomElement>

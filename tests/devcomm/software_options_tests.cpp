@@ -5,7 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
-#include "shell/session.h"
+#include "project/session.h"
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 #include "devcomm/job_compare.h"
 #include "devcomm/update_job.h"
-#include "shell/model_catalogue.h"
-#include "shell/session.h"
+#include "project/model_catalogue.h"
+#include "project/session.h"
 #include "support/test_support.h"
 
 #include "common/xml_file.h"

@@ -21,7 +21,7 @@ namespace {
 
 QString corpusDir()
 {
-    return tessaro::test::sharedDir() + QStringLiteral("/mbus-frames");
+    return tessaro::test::dataDir() + QStringLiteral("/mbus/frames");
 }
 
 QByteArray readTelegram(const QString &path)

@@ -2,9 +2,9 @@
 
 #include "common/xml_file.h"
 #include "params/pargen_values.h"
-#include "shell/model_catalogue.h"
-#include "shell/notifier.h"
-#include "shell/session.h"
+#include "project/model_catalogue.h"
+#include "widgets/notifier.h"
+#include "project/session.h"
 #include "support/test_support.h"
 
 #include <QApplication>

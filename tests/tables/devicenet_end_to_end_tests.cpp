@@ -2,7 +2,7 @@
 // bank file, driven through the main window as a user would.
 
 #include "shell/main_window.h"
-#include "shell/session.h"
+#include "project/session.h"
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"
