@@ -1,8 +1,8 @@
 #include "project/build_settings.h"
-#include "shell/main_window.h"
-#include "widgets/notifier.h"
 #include "project/session.h"
+#include "shell/main_window.h"
 #include "shell/window_set.h"
+#include "widgets/notifier.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 
 #include "common/dotted_address.h"
 #include "devcomm/updater_process.h"
-#include "widgets/notifier.h"
 #include "project/session.h"
+#include "widgets/notifier.h"
 #include "widgets/style.h"
 #include "widgets/title_panel.h"
 

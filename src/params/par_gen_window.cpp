@@ -1,8 +1,8 @@
 #include "params/par_gen_window.h"
 
 #include "params/parameter_set.h"
-#include "widgets/notifier.h"
 #include "project/session.h"
+#include "widgets/notifier.h"
 #include "widgets/style.h"
 
 #include <QCheckBox>

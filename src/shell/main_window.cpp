@@ -1,11 +1,11 @@
 #include "shell/main_window.h"
 
 #include "params/pargen_reader.h"
+#include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/new_project_dialog.h"
-#include "widgets/notifier.h"
 #include "shell/open_project_dialog.h"
-#include "project/session.h"
+#include "widgets/notifier.h"
 #include "widgets/style.h"
 
 #include <QCloseEvent>

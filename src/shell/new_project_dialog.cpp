@@ -1,7 +1,7 @@
 #include "shell/new_project_dialog.h"
 
-#include "widgets/notifier.h"
 #include "project/session.h"
+#include "widgets/notifier.h"
 #include "widgets/style.h"
 #include "widgets/title_panel.h"
 

@@ -4,11 +4,11 @@
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
 #include "params/par_gen_window.h"
+#include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
-#include "project/session.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
 

@@ -2,10 +2,10 @@
 
 #include "params/par_gen_window.h"
 
+#include "project/session.h"
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
-#include "project/session.h"
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"

@@ -3,9 +3,9 @@
 #include "common/xml_file.h"
 #include "params/pargen_values.h"
 #include "project/model_catalogue.h"
-#include "widgets/notifier.h"
 #include "project/session.h"
 #include "support/test_support.h"
+#include "widgets/notifier.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
-#include "shell/about_window.h"
 #include "project/session.h"
+#include "shell/about_window.h"
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"

@@ -1,8 +1,8 @@
 // A project of the default model goes from creation through the DeviceNet windows to its
 // bank file, driven through the main window as a user would.
 
-#include "shell/main_window.h"
 #include "project/session.h"
+#include "shell/main_window.h"
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"
