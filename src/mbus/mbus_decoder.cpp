@@ -1791,6 +1791,21 @@ quint32 field(const quint8 *bytes, int count, ByteOrder order)
     return value;
 }
 
+// Appends the bytes as hex pairs, a blank between this block and an earlier one.
+void appendHexBlock(QString &text, std::span<const quint8> bytes)
+{
+    const qsizetype start = text.size();
+    const qsizetype blank = start > 0 ? 1 : 0;
+    text.resize(start + blank + 2 * qsizetype(bytes.size()));
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
+    if (blank)
+        *out++ = u' ';
+    for (const quint8 b : bytes) {
+        *out++ = hexDigit(b >> 4);
+        *out++ = hexDigit(b);
+    }
+}
+
 void addNote(TSlave_MBus &meter, const QString &note)
 {
     if (!meter.note.isEmpty())
@@ -1923,8 +1938,12 @@ TVariable_MBus fixedCounter(const quint8 *bytes, ByteOrder order, bool binary, b
     variable.FunctionFieldStr = functionText(0);
     variable.Desc_Type_Data = unit;
     variable.dato_A = qint32(littleEndian(data, 4));
-    for (int i = 0; i < 4; ++i)
-        variable.totdati += QString::number(bytes[i], 16).toUpper().rightJustified(2, u'0');
+    char16_t pairs[8];
+    for (int i = 0; i < 4; ++i) {
+        pairs[2 * i] = hexDigit(bytes[i] >> 4);
+        pairs[2 * i + 1] = hexDigit(bytes[i]);
+    }
+    variable.totdati = QString(reinterpret_cast<const QChar *>(pairs), 8);
 
     Number number;
     if (binary) {
@@ -1932,16 +1951,19 @@ TVariable_MBus fixedCounter(const quint8 *bytes, ByteOrder order, bool binary, b
     } else {
         setBcd(number, data, 4, false);
     }
-    QVarLengthArray<char16_t, 64> text(kNumberRoom + environment.decimalPoint().size());
+    // A counter is a whole number of at most 32 bits (BCD: 8 digits), without a scale.
+    char16_t text[11];
     qsizetype length = 0;
     if (number.bcdOutOfRange) {
-        length = putNibbles(data, 4, false, text.data());
+        length = putNibbles(data, 4, false, text);
         variable.errata = true;
         variable.sterror = fixed(u"BCD digits out of range"sv);
     } else {
-        length = formatNumber(number, environment.decimalPoint(), text.data());
+        if (number.negative)
+            text[length++] = u'-';
+        length += putUnsigned(text + length, unsigned(number.magnitude));
     }
-    variable.ValueStr = QString(reinterpret_cast<const QChar *>(text.data()), length);
+    variable.ValueStr = QString(reinterpret_cast<const QChar *>(text), length);
     return variable;
 }
 
@@ -2027,15 +2049,8 @@ StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::
     meter.List_Var.reserve(meter.List_Var.size() + chain.size() / 4);
     stored.moreRecords = !Decode_Records(meter.List_Var, chain, environment, order, &outcome);
     stored.end = outcome.end;
-    if (!outcome.manufacturerData.empty()) {
-        if (!meter.manufacturerData.isEmpty())
-            meter.manufacturerData += u' ';
-        meter.manufacturerData +=
-            QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char *>(outcome.manufacturerData.data()),
-                                                        qsizetype(outcome.manufacturerData.size()))
-                                    .toHex()
-                                    .toUpper());
-    }
+    if (!outcome.manufacturerData.empty())
+        appendHexBlock(meter.manufacturerData, outcome.manufacturerData);
     return stored;
 }
 
