@@ -1261,7 +1261,7 @@ constexpr bool isControlByte(quint8 b)
 
 // A string sent last character first, in reading order; a control byte as \xNN. Writes at most
 // 4 * count characters.
-qsizetype putString(const quint8 *bytes, int count, char16_t *out)
+[[gnu::noinline]] qsizetype putString(const quint8 *bytes, int count, char16_t *out)
 {
     qsizetype length = 0;
     for (int i = count - 1; i >= 0; --i) {
@@ -1280,7 +1280,7 @@ qsizetype putString(const quint8 *bytes, int count, char16_t *out)
 
 // The nibbles from the most significant down, with "0x" for a binary number: at most
 // 2 + 2 * count characters.
-qsizetype putNibbles(const quint8 *bytes, int count, bool prefix, char16_t *out)
+[[gnu::noinline]] qsizetype putNibbles(const quint8 *bytes, int count, bool prefix, char16_t *out)
 {
     qsizetype length = 0;
     if (prefix) {
@@ -1928,14 +1928,16 @@ TVariable_MBus fixedCounter(const quint8 *bytes, ByteOrder order, bool binary, b
 
     TVariable_MBus variable;
     variable.Is_BCD = !binary;
-    variable.DataFieldStr = dataFieldText(dataField);
-    variable.descdim = dataCodingText(dataField);
+    // The texts of data fields 4 and 12, written out here so that the record walk keeps its
+    // own copy of the lookups inlined.
+    variable.DataFieldStr = binary ? fixed(u"32 Bit Integer"sv) : fixed(u"8 Digit BCD"sv);
+    variable.descdim = binary ? fixed(u"32 Bit Integer"sv) : fixed(u"8 digit BCD"sv);
     variable.dimension = quint8(dataField);
     variable.nbyte = 4;
     variable.datagiorno = environment.dateText();
     variable.tempo = environment.timeText();
     variable.storage_number = stored ? 1 : 0;
-    variable.FunctionFieldStr = functionText(0);
+    variable.FunctionFieldStr = fixed(u"Istantaneous value"sv);
     variable.Desc_Type_Data = unit;
     variable.dato_A = qint32(littleEndian(data, 4));
     char16_t pairs[8];
