@@ -87,7 +87,9 @@ QJsonObject recordJson(const TVariable_MBus &v)
         {QStringLiteral("dif"), v.DIF},
         {QStringLiteral("dife"), v.DIFE},
         {QStringLiteral("vif"),
-         QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
+         v.DIF.isEmpty() // the fixed data structure has no DIF and no VIF
+             ? QString()
+             : QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
         {QStringLiteral("vife"), v.VIFE},
         {QStringLiteral("data"), v.totdati},
     };
@@ -127,13 +129,21 @@ QJsonObject meterJson(int telegram, const TSlave_MBus &meter, const mbus::Stored
 
 void printMeter(QTextStream &out, int telegram, const TSlave_MBus &meter, const mbus::StoredSlave &stored)
 {
-    out << QStringLiteral("telegram %1: primary address %2, identification %3, manufacturer %4 (%5), version %6, "
-                          "medium %7 %8, status %9\n")
-               .arg(telegram)
-               .arg(meter.Primary_Addresss)
-               .arg(meter.Secondary_Addresss, meter.descManufacture, hexWord(meter.Manufacture))
-               .arg(meter.Version)
-               .arg(hexByte(meter.Medium), meter.descmedium.trimmed(), hexByte(meter.Status));
+    // Only the header fields the telegram's layout has: the fixed data structure names no
+    // manufacturer, and a CI that is not decoded gives the primary address alone.
+    QStringList header{QStringLiteral("primary address %1").arg(meter.Primary_Addresss)};
+    if (!meter.Secondary_Addresss.isEmpty())
+        header << QStringLiteral("identification %1").arg(meter.Secondary_Addresss);
+    if (!meter.descManufacture.isEmpty())
+        header << QStringLiteral("manufacturer %1 (%2), version %3")
+                      .arg(meter.descManufacture, hexWord(meter.Manufacture))
+                      .arg(meter.Version);
+    if (!meter.descmedium.isEmpty()) {
+        header << QStringLiteral("medium %1 %2, status %3, access number %4")
+                      .arg(hexByte(meter.Medium), meter.descmedium.trimmed(), hexByte(meter.Status))
+                      .arg(meter.accessNumber);
+    }
+    out << QStringLiteral("telegram %1: %2\n").arg(telegram).arg(header.join(QStringLiteral(", ")));
     int index = 0;
     for (const TVariable_MBus &v : meter.List_Var) {
         out << QStringLiteral("  record %1: data field \"%2\", function \"%3\", storage %4, tariff %5, subunit %6, "
@@ -147,8 +157,9 @@ void printMeter(QTextStream &out, int telegram, const TSlave_MBus &meter, const 
                    .arg(v.type_data)
             << QStringLiteral(", VIFE code %1, DIF %2, DIFE \"%3\", VIF %4, VIFE \"%5\", data %6")
                    .arg(v.Type_Data_Vife)
-                   .arg(v.DIF, v.DIFE.trimmed(), QStringLiteral("$") + hexByte(v.VIF).mid(2), v.VIFE.trimmed(),
-                        v.totdati.isEmpty() ? QStringLiteral("-") : v.totdati);
+                   .arg(v.DIF.isEmpty() ? QStringLiteral("-") : v.DIF, v.DIFE.trimmed(),
+                        v.DIF.isEmpty() ? QStringLiteral("-") : QStringLiteral("$") + hexByte(v.VIF).mid(2),
+                        v.VIFE.trimmed(), v.totdati.isEmpty() ? QStringLiteral("-") : v.totdati);
         if (!v.VIF_ASCII.isEmpty())
             out << QStringLiteral(", plain-text unit \"%1\"").arg(printable(v.VIF_ASCII));
         if (v.errata)
