@@ -30,6 +30,10 @@ Commands:
   params show|set|check --project NAME|--project-dir DIR [KEY=VALUE...]
   compile --project NAME|--project-dir DIR compile the project into its bank files
   bank dump FILE [--offset N]              show the blocks of a bank file
+  describe --project NAME|--project-dir DIR [--out DIR] [--only gsdml|gsd|eds|mib]
+           [--user-part TEXT] [--gsd-name NAME] [--overwrite]
+                                           write the model's description files (GSDML, GSD, ...);
+                                           SOURCE_DATE_EPOCH fixes the date in their names
   table check --project NAME|--project-dir DIR [--table FILE]
   update-job --project NAME|--project-dir DIR --ip A.B.C.D [--no-firmware] [--no-read-firmware]
              [--no-project] [--no-read-project] [--run]
@@ -43,6 +47,8 @@ using Command = std::function<int(CliContext &, QStringList)>;
 
 const std::map<QString, Command> &commands()
 {
+    // One command per line (clang-format would pack an even count into two columns).
+    // clang-format off
     static const std::map<QString, Command> table = {
         {QStringLiteral("models"), runModels},
         {QStringLiteral("model"), runModel},
@@ -53,11 +59,13 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("params"), runParams},
         {QStringLiteral("compile"), runCompile},
         {QStringLiteral("bank"), runBank},
+        {QStringLiteral("describe"), runDescribe},
         {QStringLiteral("table"), runTable},
         {QStringLiteral("update-job"), runUpdateJob},
         {QStringLiteral("ping"), runPing},
         {QStringLiteral("mbus"), runMbus},
     };
+    // clang-format on
     return table;
 }
 
