@@ -18,7 +18,7 @@ namespace tessaro {
 namespace {
 
 constexpr int kWidth = 600;
-constexpr int kHeight = 230;
+constexpr int kHeight = 200;
 
 // Model types whose dialog is a little wider.
 bool isWide(ModelType type)

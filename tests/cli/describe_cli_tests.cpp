@@ -175,6 +175,32 @@ TEST_F(DescribeCommand, ModelsWithoutFilesOrWithKindsNotBuiltYet)
     EXPECT_TRUE(snmp.err.contains(QStringLiteral("mib")));
 }
 
+TEST_F(DescribeCommand, ModelThreeCompilesAndItsBankDumps)
+{
+    parGen("<PROFIBUS_SLAVE_ID_DEV>42</PROFIBUS_SLAVE_ID_DEV><PROFINET_NAME_STA>line3</PROFINET_NAME_STA>");
+    Outcome compiled;
+    {
+        QTextStream out(&compiled.out);
+        QTextStream err(&compiled.err);
+        compiled.exitCode =
+            run({QStringLiteral("--workspace"), m_workspace.path(), QStringLiteral("--model"), QStringLiteral("3"),
+                 QStringLiteral("compile"), QStringLiteral("--project"), QStringLiteral("plant")},
+                out, err);
+    }
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.err.toStdString();
+    Outcome dump;
+    QTextStream out(&dump.out);
+    QTextStream err(&dump.err);
+    dump.exitCode = run({QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("bank"), QStringLiteral("dump"),
+                         file(QStringLiteral("bin/bank.bin"))},
+                        out, err);
+    out.flush();
+    EXPECT_EQ(dump.exitCode, 0);
+    for (const char *expected :
+         {"PROFIBUS slave record at offset 0", "PROFIBUS slave address", "\"line3\"", "checksum holds"})
+        EXPECT_TRUE(dump.out.contains(QString::fromLatin1(expected))) << expected;
+}
+
 TEST_F(DescribeCommand, BadUsage)
 {
     EXPECT_EQ(describe(0, {QStringLiteral("--only"), QStringLiteral("pdf")}).exitCode, 2);

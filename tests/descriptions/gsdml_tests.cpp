@@ -186,6 +186,12 @@ TEST(Gsdml, SizesOutsideTheDataAreaStopNamingKeyAndLimit)
     QTemporaryDir folder;
     test::writeKeys(folder.path(), {{"PROFINET_NB_OUT", "1440"}, {"PROFINET_NB_IN", "0"}});
     EXPECT_TRUE(readGsdmlValues(0, folder.path()).ok());
+    // A ParGen.xml that is not well-formed stops with the reader's error.
+    test::writeAll(QDir(folder.path()).filePath(QStringLiteral("ParGen.xml")), "<Par_Gen><PROFINET_NB_IN>");
+    const auto malformed = readGsdmlValues(0, folder.path());
+    ASSERT_FALSE(malformed.ok());
+    EXPECT_TRUE(malformed.error().message.contains(QStringLiteral("ParGen.xml")))
+        << malformed.error().message.toStdString();
 }
 
 TEST(Gsdml, StationNamesPROFINETRefusesStopTheWriter)
