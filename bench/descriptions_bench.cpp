@@ -55,9 +55,13 @@ struct DescriptionProject
     QString parGen() const { return QDir(dir.path()).filePath(QStringLiteral("ParGen.xml")); }
 };
 
-// Every description file of the family and the model 3 bank, built in memory from the project
-// folder: 24 GSDML files, 2 GSD files and 1 bank per iteration. "per_file" is the mean time of one.
-void BM_AllDescriptionFilesAndProfibusBank(benchmark::State &state)
+constexpr int kFiles = 24 + 2 + 1;
+
+// Every description file of the family and the model 3 bank as the steps build them: each
+// generator reads the project folder (ParGen.xml, the frame tables) and produces its bytes in
+// memory; nothing is written. 24 GSDML files, 2 GSD files and 1 bank per iteration; "per_file"
+// is the mean CPU time of one.
+void BM_DescriptionFilesFromProject(benchmark::State &state)
 {
     DescriptionProject project;
     const TextTable texts;
@@ -88,24 +92,37 @@ void BM_AllDescriptionFilesAndProfibusBank(benchmark::State &state)
         }
         bytes += compiler::profibusSlaveBank(record.value()).size();
     }
-    constexpr int kFiles = 24 + 2 + 1;
     state.SetBytesProcessed(bytes);
     state.counters["per_file"] =
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AllDescriptionFilesAndProfibusBank)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DescriptionFilesFromProject)->Unit(benchmark::kMicrosecond);
 
-// The GSDML text alone, once the project's values are read.
-void BM_GsdmlRender(benchmark::State &state)
+// The same 27 files from the project's values already in memory: the file texts and the bank
+// image alone.
+void BM_DescriptionFilesInMemory(benchmark::State &state)
 {
-    const descriptions::GsdmlValues values{QStringLiteral("plant-7.area"), 200, 100};
+    DescriptionProject project;
+    const TextTable texts;
+    QList<descriptions::GsdmlValues> values;
+    for (const ModelType type : kProfinetModels)
+        values.append(descriptions::readGsdmlValues(type, project.dir.path()).value());
+    const descriptions::GsdSizes sizes = descriptions::readGsdSizes(3, project.parGen(), texts).value();
+    const compiler::ProfibusSlaveRecord record = compiler::readProfibusSlaveRecord(project.parGen()).value();
+    qint64 bytes = 0;
     for (auto _ : state) {
-        for (const ModelType type : kProfinetModels)
-            benchmark::DoNotOptimize(descriptions::renderGsdml(type, values, descriptions::identityOf(type)).size());
+        for (qsizetype i = 0; i < kProfinetModels.size(); ++i) {
+            const ModelType type = kProfinetModels.at(i);
+            bytes += descriptions::renderGsdml(type, values.at(i), descriptions::identityOf(type)).size();
+        }
+        for (const ModelType type : {3, 23})
+            bytes += descriptions::renderGsd(type, sizes, descriptions::gsdIdentityOf(type)).size();
+        bytes += compiler::profibusSlaveBank(record).size();
     }
-    state.counters["per_file"] = benchmark::Counter(
-        int(kProfinetModels.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetBytesProcessed(bytes);
+    state.counters["per_file"] =
+        benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_GsdmlRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DescriptionFilesInMemory)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <array>
+
 namespace tessaro::descriptions {
 
 namespace {
@@ -619,23 +621,125 @@ QString hex4(quint16 value)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
 }
 
-// Nesting effect of one template line: -1 before it for a closing tag, +1 after it for an
-// opening tag that the line does not close itself.
-struct Nesting
-{
-    int before = 0;
-    int after = 0;
+// The values a template line can name, in the order of kFieldNames.
+enum Field {
+    Encoding,
+    Namespace,
+    SchemaInstance,
+    VendorId,
+    DeviceId,
+    VendorName,
+    ProductFamily,
+    OrderNumber,
+    StationName,
+    Subslot1,
+    NumberOfAr,
+    ModuleIdent,
+    MaxIo,
+    MaxData,
+    SlotAttr,
+    Ratios,
+    InputLength,
+    OutputLength,
+    InputText,
+    OutputText,
+    NameDap1,
+    InfoDap1,
+    InfoM1,
+    NameFap,
+    InfoFap,
+    NameMPb1,
+    InfoMPb1,
+    NameSPb1,
+    InfoSPb1,
+    PbInput,
+    PbInputBit0,
+    FieldCount
 };
 
-Nesting nestingOf(QStringView line)
+constexpr const char *kFieldNames[FieldCount] = {"Encoding",
+                                                 "NS",
+                                                 "XSI",
+                                                 "VendorID",
+                                                 "DeviceID",
+                                                 "VendorName",
+                                                 "ProductFamily",
+                                                 "OrderNumber",
+                                                 "StationName",
+                                                 "Subslot1",
+                                                 "NumberOfAR",
+                                                 "ModuleIdent",
+                                                 "MaxIO",
+                                                 "MaxData",
+                                                 "SlotAttr",
+                                                 "Ratios",
+                                                 "InputLength",
+                                                 "OutputLength",
+                                                 "InputText",
+                                                 "OutputText",
+                                                 "IDT_NAME_DAP1",
+                                                 "IDT_INFO_DAP1",
+                                                 "IDT_INFO_M1",
+                                                 "IDT_NAME_FAP",
+                                                 "IDT_INFO_FAP",
+                                                 "IDT_NAME_M_PB1",
+                                                 "IDT_INFO_M_PB1",
+                                                 "IDT_NAME_S_PB1",
+                                                 "IDT_INFO_S_PB1",
+                                                 "IDT_PB_Input",
+                                                 "IDT_PB_InputBit0"};
+
+// A template line cut into literal text and the values between, with its indentation.
+struct CompiledLine
 {
-    if (line.startsWith(u"</"))
-        return {-1, 0};
-    if (!line.startsWith(u'<') || line.startsWith(u"<?") || line.startsWith(u"<!"))
-        return {};
-    if (line.endsWith(u"/>") || line.contains(u"</"))
-        return {};
-    return {0, 1};
+    LineRule rule;
+    int depth = 0;
+    QList<std::pair<QByteArray, int>> parts; // literal, then the field after it (-1: none)
+};
+
+int fieldOf(const QByteArray &name)
+{
+    for (int field = 0; field < FieldCount; ++field) {
+        if (name == kFieldNames[field])
+            return field;
+    }
+    Q_ASSERT_X(false, "gsdml template", name.constData());
+    return -1;
+}
+
+// The template parsed once. Values sit inside attributes, so the nesting of a line is that of
+// its template text: a closing tag ends an element before the line, an opening tag that the
+// line does not close itself starts one after it.
+const QList<CompiledLine> &compiledTemplate()
+{
+    static const QList<CompiledLine> lines = [] {
+        QList<CompiledLine> compiled;
+        int depth = 0;
+        for (const TemplateLine &entry : gsdmlTemplate()) {
+            const QByteArray text(entry.text);
+            CompiledLine line{entry.rule, 0, {}};
+            qsizetype at = 0;
+            while (at < text.size()) {
+                const qsizetype open = text.indexOf('{', at);
+                const qsizetype close = open < 0 ? -1 : text.indexOf('}', open);
+                if (close < 0) {
+                    line.parts.append({text.mid(at), -1});
+                    break;
+                }
+                line.parts.append({text.mid(at, open - at), fieldOf(text.mid(open + 1, close - open - 1))});
+                at = close + 1;
+            }
+            const bool element = text.startsWith('<') && !text.startsWith("<?") && !text.startsWith("<!");
+            if (text.startsWith("</"))
+                --depth;
+            line.depth = depth;
+            if (element && !text.startsWith("</") && !text.endsWith("/>") && !text.contains("</"))
+                ++depth;
+            compiled.append(line);
+        }
+        return compiled;
+    }();
+    return lines;
 }
 
 } // namespace
@@ -742,53 +846,46 @@ QByteArray renderGsdml(ModelType type, const GsdmlValues &values, const Profinet
     const int limit = maxIo(type);
 
     // Every value but the attribute text of {NumberOfAR} is escaped for its attribute.
-    const std::pair<QStringView, QString> fields[] = {
-        {u"Encoding", type == 9 ? QStringLiteral("UTF-8") : QStringLiteral("iso-8859-1")},
-        {u"NS", QStringLiteral("http://www.profibus.com/GSDML/2003/11/DeviceProfile")},
-        {u"XSI", QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")},
-        {u"VendorID", hex4(identity.vendorId)},
-        {u"DeviceID", hex4(identity.deviceId)},
-        {u"VendorName", escapeAttribute(identity.vendorName)},
-        {u"ProductFamily", QString::fromLatin1(model->productFamily)},
-        {u"OrderNumber", QString::fromLatin1(model->orderNumber)},
-        {u"StationName", escapeAttribute(values.stationName)},
-        {u"Subslot1", layoutA ? QStringLiteral("1") : QStringLiteral("0")},
-        {u"NumberOfAR", layoutA ? QStringLiteral(" NumberOfAR=\"2\"") : QString()},
-        {u"ModuleIdent", layoutA ? QStringLiteral("0x00000002") : QStringLiteral("0x00000001")},
-        {u"MaxIO", QString::number(limit)},
-        {u"MaxData", QString::number(2 * limit)},
-        {u"SlotAttr", modbusMaster ? QStringLiteral("AllowedInSlots") : QStringLiteral("FixedInSlots")},
-        {u"Ratios", modbusMaster ? QStringLiteral("1 2 4 8 16 32") : QStringLiteral("1 2 4 8 16 32 64 128 256 512")},
-        {u"InputLength", QString::number(values.inputLength)},
-        {u"OutputLength", QString::number(values.outputLength)},
-        {u"InputText", modbusMaster ? QStringLiteral("IDT_Input") : QStringLiteral("IDT_Input_1")},
-        {u"OutputText", modbusMaster ? QStringLiteral("IDT_Output") : QStringLiteral("IDT_Output_1")},
-        {u"IDT_NAME_DAP1", escapeAttribute(QString::fromLatin1(texts.nameDap1))},
-        {u"IDT_INFO_DAP1", escapeAttribute(QString::fromLatin1(texts.infoDap1))},
-        {u"IDT_INFO_M1", escapeAttribute(QString::fromLatin1(texts.infoM1))},
-        {u"IDT_NAME_FAP", escapeAttribute(QString::fromLatin1(texts.nameFap))},
-        {u"IDT_INFO_FAP", escapeAttribute(QString::fromLatin1(texts.infoFap))},
-        {u"IDT_NAME_M_PB1", escapeAttribute(QString::fromLatin1(texts.nameMPb1))},
-        {u"IDT_INFO_M_PB1", escapeAttribute(QString::fromLatin1(texts.infoMPb1))},
-        {u"IDT_NAME_S_PB1", escapeAttribute(QString::fromLatin1(texts.nameSPb1))},
-        {u"IDT_INFO_S_PB1", escapeAttribute(QString::fromLatin1(texts.infoSPb1))},
-        {u"IDT_PB_Input", escapeAttribute(QString::fromLatin1(texts.pbInput))},
-        {u"IDT_PB_InputBit0", escapeAttribute(QString::fromLatin1(texts.pbInputBit0))},
-    };
-    auto valueOf = [&fields](QLatin1StringView name) -> QString {
-        for (const auto &[field, value] : fields) {
-            if (field == name)
-                return value;
-        }
-        return QStringLiteral("{%1}").arg(name);
-    };
+    auto text = [](const char *value) { return escapeAttribute(QString::fromLatin1(value)).toUtf8(); };
+    std::array<QByteArray, FieldCount> field;
+    field[Encoding] = type == 9 ? "UTF-8" : "iso-8859-1";
+    field[Namespace] = "http://www.profibus.com/GSDML/2003/11/DeviceProfile";
+    field[SchemaInstance] = "http://www.w3.org/2001/XMLSchema-instance";
+    field[VendorId] = hex4(identity.vendorId).toLatin1();
+    field[DeviceId] = hex4(identity.deviceId).toLatin1();
+    field[VendorName] = escapeAttribute(identity.vendorName).toUtf8();
+    field[ProductFamily] = text(model->productFamily);
+    field[OrderNumber] = text(model->orderNumber);
+    field[StationName] = escapeAttribute(values.stationName).toUtf8();
+    field[Subslot1] = layoutA ? "1" : "0";
+    field[NumberOfAr] = layoutA ? " NumberOfAR=\"2\"" : "";
+    field[ModuleIdent] = layoutA ? "0x00000002" : "0x00000001";
+    field[MaxIo] = QByteArray::number(limit);
+    field[MaxData] = QByteArray::number(2 * limit);
+    field[SlotAttr] = modbusMaster ? "AllowedInSlots" : "FixedInSlots";
+    field[Ratios] = modbusMaster ? "1 2 4 8 16 32" : "1 2 4 8 16 32 64 128 256 512";
+    field[InputLength] = QByteArray::number(values.inputLength);
+    field[OutputLength] = QByteArray::number(values.outputLength);
+    field[InputText] = modbusMaster ? "IDT_Input" : "IDT_Input_1";
+    field[OutputText] = modbusMaster ? "IDT_Output" : "IDT_Output_1";
+    field[NameDap1] = text(texts.nameDap1);
+    field[InfoDap1] = text(texts.infoDap1);
+    field[InfoM1] = text(texts.infoM1);
+    field[NameFap] = text(texts.nameFap);
+    field[InfoFap] = text(texts.infoFap);
+    field[NameMPb1] = text(texts.nameMPb1);
+    field[InfoMPb1] = text(texts.infoMPb1);
+    field[NameSPb1] = text(texts.nameSPb1);
+    field[InfoSPb1] = text(texts.infoSPb1);
+    field[PbInput] = text(texts.pbInput);
+    field[PbInputBit0] = text(texts.pbInputBit0);
 
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes.reserve(12 * 1024);
-    int depth = 0;
-    QString line;
-    for (const TemplateLine &entry : gsdmlTemplate()) {
-        switch (entry.rule) {
+    static const QByteArray tabs(16, '\t');
+    QByteArray bytes;
+    bytes.reserve(14 * 1024);
+    bytes += "\xEF\xBB\xBF";
+    for (const CompiledLine &line : compiledTemplate()) {
+        switch (line.rule) {
         case LineRule::Always:
             break;
         case LineRule::InputItem:
@@ -808,29 +905,14 @@ QByteArray renderGsdml(ModelType type, const GsdmlValues &values, const Profinet
                 continue;
             break;
         }
-        const QLatin1StringView text(entry.text);
-        if (text.isEmpty()) {
-            bytes += "\r\n";
-            continue;
+        if (!line.parts.isEmpty())
+            bytes.append(tabs.constData(), line.depth);
+        for (const auto &[literal, index] : line.parts) {
+            bytes += literal;
+            if (index >= 0)
+                bytes += field[index];
         }
-        line.clear();
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype open = text.indexOf(u'{', at);
-            const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open);
-            if (close < 0) {
-                line += text.mid(at);
-                break;
-            }
-            line += text.mid(at, open - at);
-            line += valueOf(text.mid(open + 1, close - open - 1));
-            at = close + 1;
-        }
-        const Nesting nesting = nestingOf(line);
-        depth += nesting.before;
-        bytes.append(QByteArray(depth, '\t'));
-        bytes += line.toUtf8();
         bytes += "\r\n";
-        depth += nesting.after;
     }
     return bytes;
 }
