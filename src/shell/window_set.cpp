@@ -1,9 +1,12 @@
 #include "shell/window_set.h"
 
 #include "compiler/compiler.h"
+#include "devcomm/advanced_functions_window.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "devcomm/update_check.h"
 #include "params/par_gen_window.h"
+#include "project/build_settings.h"
 #include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
@@ -15,7 +18,8 @@
 namespace tessaro {
 
 WindowSet::WindowSet(Session &session, Notifier &notifier)
-    : m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+    : m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
 {
     TFTessaroFirmWare *main = m_main.get();
 
@@ -31,6 +35,7 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
@@ -50,6 +55,11 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     }
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
+    m_softOptions->setUpdateService(m_updateService.get());
+    m_softOptions->setAdvancedFunctionsAction([this] { m_advanceFunctions->exec(); });
+    main->setUpdateCheck([service = m_updateService.get()](std::function<void(bool)> done) {
+        service->check([done = std::move(done)](const UpdateCheckResult &result) { done(result.isUpdate()); });
+    });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
@@ -58,6 +68,7 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
     main->addLanguageWindow(m_softOptions);
+    main->addLanguageWindow(m_advanceFunctions);
 }
 
 WindowSet::~WindowSet() = default;

@@ -85,6 +85,8 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
     if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount() || index.column() == 0 || m_schema->readOnly)
         return false;
     const ColumnDescriptor *column = descriptor(index);
+    if (column && column->kind == ColumnKind::ReadOnly)
+        return false;
     QString text;
     if (column && column->kind == ColumnKind::CheckBox && role == Qt::CheckStateRole)
         text = value.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
@@ -105,6 +107,8 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
     if (index.column() == 0 || m_schema->readOnly)
         return flags;
     const ColumnDescriptor *column = descriptor(index);
+    if (column && column->kind == ColumnKind::ReadOnly)
+        return flags;
     if (column && column->kind == ColumnKind::CheckBox)
         return flags | Qt::ItemIsUserCheckable;
     return flags | Qt::ItemIsEditable;

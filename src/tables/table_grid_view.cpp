@@ -41,6 +41,7 @@ QWidget *TableCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         return nullptr;
     switch (column->kind) {
     case ColumnKind::CheckBox:
+    case ColumnKind::ReadOnly:
         return nullptr;
     case ColumnKind::List: {
         auto *combo = new QComboBox(parent);

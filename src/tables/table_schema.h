@@ -27,6 +27,7 @@ enum class ColumnKind {
     CheckBox, // "Y" or "N"; an untouched cell stays empty and counts as not ticked
     Mnemonic, // free text, never checked
     Hidden,   // saved and copied like any other column, never shown
+    ReadOnly, // shown, never edited (values the program fills in)
 };
 
 struct ColumnDescriptor
