@@ -177,7 +177,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Session &session, Notifier &notifier, QWi
     layout->addWidget(m_pages, 1);
     layout->addSpacing(6);
     layout->addLayout(bottom);
-    resize(820, 600);
+    resize(1060, 620); // wide enough for a whole poll description
 
     m_replyWait.setSingleShot(true);
     m_replyWait.setInterval(kReplyWaitMs);
