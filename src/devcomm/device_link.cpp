@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -9,6 +10,9 @@ namespace tessaro {
 
 DeviceLink::DeviceLink(QObject *parent) : QObject(parent), m_socket(new QUdpSocket(this))
 {
+    // Datagrams go straight to the device on the local network, never through a proxy (and
+    // no proxy configuration is looked up for them).
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     connect(m_socket, &QUdpSocket::readyRead, this, &DeviceLink::readPending);
 }
 

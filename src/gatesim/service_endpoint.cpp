@@ -4,6 +4,7 @@
 #include "gatesim/service_device.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -32,6 +33,7 @@ ServiceEndpoint::ServiceEndpoint(ServiceDevice &device, const CommonOptions &com
     : QObject(parent), m_device(device), m_common(common), m_foreign(foreign), m_log(log),
       m_socket(new QUdpSocket(this))
 {
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     connect(m_socket, &QUdpSocket::readyRead, this, &ServiceEndpoint::readPending);
 }
 
@@ -92,6 +94,7 @@ QUdpSocket *ServiceEndpoint::foreignSocket()
     if (m_foreignSocket)
         return m_foreignSocket;
     auto *socket = new QUdpSocket(this);
+    socket->setProxy(QNetworkProxy::NoProxy);
     const QHostAddress own = m_socket->localAddress();
     if (!socket->bind(foreignAddress(own), 0) && !socket->bind(own, 0)) {
         delete socket;
