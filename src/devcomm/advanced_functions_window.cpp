@@ -414,11 +414,6 @@ void TFAdvanceFunctions::setSendingEnabled(bool enabled)
         button->setEnabled(enabled);
 }
 
-QString TFAdvanceFunctions::targetText() const
-{
-    return m_lastTarget;
-}
-
 bool TFAdvanceFunctions::send(const QByteArray &request)
 {
     const auto address = deviceAddressFromText(m_address->text());
@@ -435,6 +430,12 @@ bool TFAdvanceFunctions::send(const QByteArray &request)
     m_replyWait.stop();
     m_status->clear();
     return true;
+}
+
+void TFAdvanceFunctions::sendWrite(const QByteArray &request)
+{
+    if (send(request))
+        m_status->setText(QStringLiteral("Sent %1 bytes to %2").arg(request.size()).arg(m_lastTarget));
 }
 
 bool TFAdvanceFunctions::startRead(const QByteArray &request)
@@ -467,7 +468,7 @@ void TFAdvanceFunctions::applyReply(const QByteArray &reply)
 
 void TFAdvanceFunctions::replyWaitExpired()
 {
-    m_status->setText(QStringLiteral("No reply from %1 within %2 ms").arg(targetText()).arg(m_replyWait.interval()));
+    m_status->setText(QStringLiteral("No reply from %1 within %2 ms").arg(m_lastTarget).arg(m_replyWait.interval()));
 }
 
 // A read empties the column it fills, so that values of an earlier reply (or of another
@@ -483,9 +484,7 @@ void TFAdvanceFunctions::Btn_Read_StatusClick()
 void TFAdvanceFunctions::Btn_Write_StatusClick()
 {
     m_pollView->commitPendingEdit();
-    const QByteArray request = m_state.writeStatusRequest();
-    if (send(request))
-        m_status->setText(QStringLiteral("Sent %1 bytes to %2").arg(request.size()).arg(targetText()));
+    sendWrite(m_state.writeStatusRequest());
 }
 
 void TFAdvanceFunctions::Btn_Copy_StatusClick()
@@ -512,9 +511,7 @@ void TFAdvanceFunctions::Btn_Read_TransparentClick()
 
 void TFAdvanceFunctions::Btn_Write_TransparentClick()
 {
-    const QByteArray request = writeTransparentRequest(m_transparentEnable->isChecked());
-    if (send(request))
-        m_status->setText(QStringLiteral("Sent %1 bytes to %2").arg(request.size()).arg(targetText()));
+    sendWrite(writeTransparentRequest(m_transparentEnable->isChecked()));
 }
 
 void TFAdvanceFunctions::Btn_B5Click()
@@ -524,9 +521,7 @@ void TFAdvanceFunctions::Btn_B5Click()
         m_notifier.error(this, m_session.text(TextSlaveIdRange));
         return;
     }
-    const QByteArray request = slavePollsRequest(*slaveId, m_b5Enable->isChecked());
-    if (send(request))
-        m_status->setText(QStringLiteral("Sent %1 bytes to %2").arg(request.size()).arg(targetText()));
+    sendWrite(slavePollsRequest(*slaveId, m_b5Enable->isChecked()));
 }
 
 void TFAdvanceFunctions::Btn_B6Click()
@@ -536,9 +531,7 @@ void TFAdvanceFunctions::Btn_B6Click()
         m_notifier.error(this, m_session.text(TextPollNumberRange));
         return;
     }
-    const QByteArray request = singlePollRequest(*pollNumber, m_b6Enable->isChecked());
-    if (send(request))
-        m_status->setText(QStringLiteral("Sent %1 bytes to %2").arg(request.size()).arg(targetText()));
+    sendWrite(singlePollRequest(*pollNumber, m_b6Enable->isChecked()));
 }
 
 } // namespace tessaro

@@ -62,6 +62,8 @@ private:
     void setSendingEnabled(bool enabled);
     // Sends a request to the address of the field; false (after the message) when it was not.
     bool send(const QByteArray &request);
+    // Sends a request without a reply and says so on the status line.
+    void sendWrite(const QByteArray &request);
     // Sends a read request and starts waiting for its reply.
     bool startRead(const QByteArray &request);
     void Btn_Read_StatusClick();
@@ -73,7 +75,6 @@ private:
     void Btn_B5Click();
     void Btn_B6Click();
     void replyWaitExpired();
-    QString targetText() const;
 
     Session &m_session;
     Notifier &m_notifier;
@@ -82,7 +83,7 @@ private:
     quint16 m_localPort;
     quint16 m_devicePort;
     QTimer m_replyWait;
-    QString m_lastTarget;
+    QString m_lastTarget; // "A.B.C.D:P" of the last request
 
     tables::GridSchema m_pollSchema;
     tables::GridSchema m_errorSchema;
