@@ -80,13 +80,14 @@ void ServiceEndpoint::answer(const QByteArray &reply, const QHostAddress &to, qu
     if (m_foreign) {
         if (QUdpSocket *other = foreignSocket()) {
             const QByteArray forged = ServiceDevice::forged(reply);
-            other->writeDatagram(forged, to, port);
             m_log.write(kSide, "out", forged);
+            other->writeDatagram(forged, to, port);
         }
     }
     const QByteArray sent = m_common.garble ? ServiceDevice::garbled(reply) : reply;
-    m_socket->writeDatagram(sent, to, port);
+    // Logged first, so that whoever got the datagram finds it in the log.
     m_log.write(kSide, "out", sent);
+    m_socket->writeDatagram(sent, to, port);
 }
 
 QUdpSocket *ServiceEndpoint::foreignSocket()

@@ -196,7 +196,7 @@ TEST_F(AdvanceFunctionsTest, TalksToTheDeviceAndIgnoresStrangers)
     child<QLineEdit>(window.get(), QStringLiteral("E_IP_Address"))->setText(QStringLiteral("127.0.0.1"));
     child<QLineEdit>(window.get(), QStringLiteral("E_Number_Poll"))->setText(QStringLiteral("0"));
     click("Btn_B6"); // 0 is a poll number the device takes
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loggedRequests() == sent + 1; }, kWaitMs));
     EXPECT_EQ(loggedRequests(), sent + 1);
     EXPECT_TRUE(test::readAll(logFile).contains("service in B6 00 00"));
     test::savePng(window.get(), QStringLiteral("advance_functions_other"));
