@@ -4,6 +4,7 @@
 #include "compiler/compiler.h"
 #include "compiler/compiler_test_support.h"
 #include "compiler/image_writer.h"
+#include "compiler/mbus/mbus_bank_dump.h"
 #include "compiler/mbus/mbus_banks.h"
 #include "mbus/mbus_lists.h"
 #include "mbus/mbus_network.h"
@@ -205,6 +206,60 @@ TEST(MBusBanks, WhatDoesNotFitStopsTheCompileNamingIt)
     auto banks = scanned.compile(10);
     ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
     EXPECT_EQ(readU8(banks->at(2).bytes, 9 + kMBusNodeRecordSize), 255u);
+}
+
+QStringList faultsOf(const QList<DumpSection> &sections)
+{
+    QStringList faults;
+    for (const DumpSection &section : sections)
+        faults << section.faults;
+    return faults;
+}
+
+TEST(MBusBankDump, DescribesEachFileAndChecksEveryStoredPosition)
+{
+    const QStringList names = {QStringLiteral("bank.bin"), QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin"),
+                               QStringLiteral("bank3.bin")};
+    for (const ModelType type : {10, 21}) {
+        for (const QString &name : names) {
+            SCOPED_TRACE(testing::Message() << type << " " << name.toStdString());
+            const QByteArray bytes = test::readAll(mbusData(QStringLiteral("mbus_%1_%2").arg(type).arg(name)));
+            auto sections = describeBank(bytes, type, std::nullopt, name);
+            ASSERT_TRUE(sections.ok()) << sections.error().message.toStdString();
+            EXPECT_TRUE(faultsOf(sections.value()).isEmpty()) << faultsOf(sections.value()).join(u'\n').toStdString();
+            for (const DumpSection &section : sections.value()) {
+                if (section.checksumHolds) {
+                    EXPECT_TRUE(*section.checksumHolds);
+                }
+            }
+        }
+    }
+    const QByteArray bank2 = test::readAll(mbusData(QStringLiteral("mbus_21_bank2.bin")));
+    auto described = describeMBusBank(bank2, 21, QStringLiteral("bank2.bin"));
+    ASSERT_TRUE(described.ok());
+    bool textShown = false;
+    for (const DumpSection &section : described.value())
+        for (const DumpField &field : section.fields)
+            textShown = textShown || field.value.contains(QStringLiteral("unit \"abc\""));
+    EXPECT_TRUE(textShown);
+
+    // Positions pointing out of the file: a node's variables, a text, the tail.
+    const qsizetype firstNode = 1 + 8;
+    const qsizetype firstVariable = readU32(bank2, firstNode + 7);
+    const qsizetype textVariable = firstVariable + kMBusVariableRecordSize; // the first disabled one is not stored
+    ASSERT_EQ(readU8(bank2, textVariable + 20), 3u);
+    const std::pair<qsizetype, const char *> corruptions[] = {
+        {firstNode + 7, "Node 1: its"}, {textVariable + 21, "variable 2: its text"}, {5, "parameter tail"}};
+    for (const auto &[offset, fault] : corruptions) {
+        SCOPED_TRACE(fault);
+        QByteArray broken = bank2;
+        broken[offset + 1] = char(0x7F);
+        auto sections = describeMBusBank(broken, 21, QStringLiteral("bank2.bin"));
+        ASSERT_TRUE(sections.ok());
+        const QStringList faults = faultsOf(sections.value());
+        ASSERT_FALSE(faults.isEmpty());
+        EXPECT_TRUE(faults.first().contains(QString::fromLatin1(fault))) << faults.first().toStdString();
+    }
 }
 
 } // namespace
