@@ -38,7 +38,10 @@ struct Project
     }
     QString networkPath() const { return dir.filePath(QStringLiteral("M_Bus.xml")); }
     QString parGenPath() const { return dir.filePath(QStringLiteral("ParGen.xml")); }
-    Result<QList<BankFile>> compile(ModelType type) const { return compileMBusFiles(type, networkPath(), parGenPath()); }
+    Result<QList<BankFile>> compile(ModelType type) const
+    {
+        return compileMBusFiles(type, networkPath(), parGenPath());
+    }
 
     QTemporaryDir dir;
 };
@@ -84,8 +87,9 @@ TEST(MBusBanks, NodeAddressesAndDataAddresses)
 {
     // One node with primary address 5 and two 32-bit variables, normal mode.
     const QByteArray network =
-        mbus::networkBytes({mbus::test::node("m", 5, {mbus::test::variable("a", mbus::dimension::Bits32),
-                                                      mbus::test::variable("b", mbus::dimension::Bits32)})},
+        mbus::networkBytes({mbus::test::node("m", 5,
+                                             {mbus::test::variable("a", mbus::dimension::Bits32),
+                                              mbus::test::variable("b", mbus::dimension::Bits32)})},
                            10);
     for (const bool singleSlave : {false, true}) {
         SCOPED_TRACE(singleSlave);
@@ -133,7 +137,8 @@ QByteArray manyNodes(int count)
 {
     QByteArray xml;
     for (int i = 0; i < count; ++i)
-        xml += R"(<Nodo Descrizione="n" ID_Primary="1"><Variabile Enable="1" Desc="v" Type="0" Fun_Field="0" Dim="0"/></Nodo>)";
+        xml +=
+            R"(<Nodo Descrizione="n" ID_Primary="1"><Variabile Enable="1" Desc="v" Type="0" Fun_Field="0" Dim="0"/></Nodo>)";
     return xml;
 }
 
@@ -154,12 +159,20 @@ TEST(MBusBanks, WhatDoesNotFitStopsTheCompileNamingIt)
         const char *messagePart;
     } cases[] = {
         {"no ParGen.xml", 10, {}, {}, "ParGen.xml: the file is missing"},
-        {"Meter_Baud missing", 10, "<Par_Gen><Meter_Par>0</Meter_Par><Meter_Req_Delay>1</Meter_Req_Delay></Par_Gen>", {},
+        {"Meter_Baud missing",
+         10,
+         "<Par_Gen><Meter_Par>0</Meter_Par><Meter_Req_Delay>1</Meter_Req_Delay></Par_Gen>",
+         {},
          "Meter_Baud is missing"},
-        {"Meter_Par not a number", 21,
+        {"Meter_Par not a number",
+         21,
          "<Par_Gen><Meter_Baud>1</Meter_Baud><Meter_Par>odd</Meter_Par><Meter_Req_Delay>1</Meter_Req_Delay></Par_Gen>",
-         {}, "Meter_Par \"odd\" is not a number"},
-        {"Meter_Req_Delay missing", 10, "<Par_Gen><Meter_Baud>1</Meter_Baud><Meter_Par>0</Meter_Par></Par_Gen>", {},
+         {},
+         "Meter_Par \"odd\" is not a number"},
+        {"Meter_Req_Delay missing",
+         10,
+         "<Par_Gen><Meter_Baud>1</Meter_Baud><Meter_Par>0</Meter_Par></Par_Gen>",
+         {},
          "Meter_Req_Delay is missing"},
         {"required attribute missing", 10, parGen(), R"(<Nodo Descrizione="m"><Variabile Enable="1" Desc="v"/></Nodo>)",
          "attribute \"Type\""},
@@ -171,7 +184,8 @@ TEST(MBusBanks, WhatDoesNotFitStopsTheCompileNamingIt)
         {"64-bit storage number", 10, parGen(), oneVariable(R"(StoNumber="4294967296")"),
          "node 1 \"m\", variable 1 \"v\": StoNumber = 4294967296 does not fit"},
         {"tariff negative", 10, parGen(), oneVariable(R"(Tariff="-1")"), "Tariff = -1 does not fit"},
-        {"storage number not a number", 21, parGen(), oneVariable(R"(StoNumber="many")"), "StoNumber \"many\" is not a number"},
+        {"storage number not a number", 21, parGen(), oneVariable(R"(StoNumber="many")"),
+         "StoNumber \"many\" is not a number"},
         {"unit", 10, parGen(), oneVariable(R"(Unit="256")"), "Unit = 256"},
         {"VIFE", 10, parGen(), oneVariable(R"(VIFE="300")"), "VIFE = 300"},
         {"position", 10, parGen(), oneVariable(R"(Position="256")"), "Position = 256"},
@@ -184,10 +198,10 @@ TEST(MBusBanks, WhatDoesNotFitStopsTheCompileNamingIt)
              QByteArray(256, 'u') + R"("/></Nodo>)",
          "VIF_ASCII length = 256"},
         {"cut after", 10, parGen(), oneVariable("", R"(Cut_After="255")"), "Cut_After = 255"},
-        {"more than 255 nodes", 10, parGen(), manyNodes(256), "256 nodes are stored, but the gateway holds at most 255"},
+        {"more than 255 nodes", 10, parGen(), manyNodes(256),
+         "256 nodes are stored, but the gateway holds at most 255"},
         {"data address above 65535", 10, parGen(), manyVariables(8193, R"(Dim="3")"), "beyond the last address"},
-        {"bank.bin over its size", 10, parGen(), manyVariables(7700, R"(Dim="0")"),
-         "the device holds at most 200001"},
+        {"bank.bin over its size", 10, parGen(), manyVariables(7700, R"(Dim="0")"), "the device holds at most 200001"},
         {"more than 2048 SNMP objects", 21, parGen(), manyVariables(2049, R"(Dim="0")"),
          "2049 SNMP objects, but the device holds at most 2048"},
     };

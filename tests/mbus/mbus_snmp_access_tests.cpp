@@ -14,9 +14,10 @@ namespace c = snmp_column;
 
 NodeList sampleNetwork()
 {
-    TNodo meter = test::node("heat", 3, {test::variable("energy", dimension::Bits32),
-                                         test::variable("off", dimension::Bits32, false),
-                                         test::variable("flow", dimension::Bits16)});
+    TNodo meter =
+        test::node("heat", 3,
+                   {test::variable("energy", dimension::Bits32), test::variable("off", dimension::Bits32, false),
+                    test::variable("flow", dimension::Bits16)});
     meter.Node_State = meter.Ident_Num = 1;
     meter.NS.CommName = QStringLiteral("Public");
     meter.NS.OnTimer = true;

@@ -109,7 +109,8 @@ DumpSection describeBlock(const QByteArray &bytes, const QString &title, const Q
     DumpSection section;
     section.title = title;
     for (const GeneralBlockField &field : fields)
-        section.fields.append({field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, field.offset, field)});
+        section.fields.append(
+            {field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, field.offset, field)});
     const quint32 stored = readU32(bytes, kMBusChecksumOffset);
     const quint32 computed = generalBlockChecksum(bytes, 0);
     section.fields.append({kMBusChecksumOffset, QStringLiteral("checksum"), number(bytes, kMBusChecksumOffset, 4)});
@@ -139,9 +140,8 @@ QList<DumpSection> describeStream(const QByteArray &bytes, qsizetype b)
     if (quint8(bytes.at(b - 1)) != kMBusStreamMarker)
         header.faults << QStringLiteral("The byte before the header is not the marker 0xC0.");
     if (!inside(tail, kMBusTailSize)) {
-        header.faults << QStringLiteral("The parameter tail at %1 does not lie inside the file (%2 bytes).")
-                             .arg(tail)
-                             .arg(size);
+        header.faults
+            << QStringLiteral("The parameter tail at %1 does not lie inside the file (%2 bytes).").arg(tail).arg(size);
         return {header};
     }
     const quint32 nodeCount = readU8(bytes, tail + 23);
@@ -232,18 +232,17 @@ QList<DumpSection> describeStream(const QByteArray &bytes, qsizetype b)
     tailSection.title = QStringLiteral("M-Bus parameter tail");
     tailSection.offset = tail;
     const QList<GeneralBlockField> tailFields = {
-        {0, 4, K::Address, "IP address"},       {4, 4, K::Address, "subnet mask"},
-        {8, 4, K::Address, "gateway"},          {12, 1, K::U8, "gateway enabled"},
-        {13, 2, K::U16, "port"},                {15, 2, K::U16, "data size"},
-        {17, 1, K::U8, "Meter_Baud"},           {18, 1, K::U8, "Meter_Par"},
-        {19, 4, K::U32, "Meter_Req_Delay"},     {23, 1, K::U8, "nodes"},
-        {24, 1, K::U8, "Working_mode"},         {25, 1, K::U8, "Meter_NS_Error_Code"},
+        {0, 4, K::Address, "IP address"},  {4, 4, K::Address, "subnet mask"}, {8, 4, K::Address, "gateway"},
+        {12, 1, K::U8, "gateway enabled"}, {13, 2, K::U16, "port"},           {15, 2, K::U16, "data size"},
+        {17, 1, K::U8, "Meter_Baud"},      {18, 1, K::U8, "Meter_Par"},       {19, 4, K::U32, "Meter_Req_Delay"},
+        {23, 1, K::U8, "nodes"},           {24, 1, K::U8, "Working_mode"},    {25, 1, K::U8, "Meter_NS_Error_Code"},
     };
     for (const GeneralBlockField &field : tailFields)
         tailSection.fields.append(
             {tail + field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, tail + field.offset, field)});
     if (tail + kMBusTailSize != size)
-        tailSection.faults << QStringLiteral("The stream ends at %1, the file at %2.").arg(tail + kMBusTailSize).arg(size);
+        tailSection.faults
+            << QStringLiteral("The stream ends at %1, the file at %2.").arg(tail + kMBusTailSize).arg(size);
     sections.append(tailSection);
     return sections;
 }
