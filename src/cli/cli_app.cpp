@@ -35,6 +35,8 @@ Commands:
              [--no-project] [--no-read-project] [--run]
   ping A.B.C.D                             ping a device as the update window does
   mbus decode [HEX ...]                    decode M-Bus telegrams (stdin when no argument)
+  mbus network show|save|map|import|snmp --project NAME|--project-dir DIR [--json]
+             [--out FILE] [FILE --replace]  the M-Bus network (models 10, 21) as its editor sees it
 
 Exit codes: 0 success, 1 error (message on stderr), 2 bad usage.
 )";

@@ -71,6 +71,7 @@ QStringList MeterBusEditor::open(const QString &networkPath, const QString &parG
     IND_NODO = IND_VAR = -1;
     Is_Change = false;
     m_loadedWhole = true;
+    m_loadedComplete = true;
 
     Num_Byte_Par_Gen = m_type == 21 ? kSnmpDataAreaSize : kMaxOutputBytes;
     Working_Mode = 0;
@@ -91,11 +92,12 @@ QStringList MeterBusEditor::open(const QString &networkPath, const QString &parG
     if (!read) {
         notes << read.error().message;
         // Nothing of the file is shown: OK must not replace it with an empty network unasked.
-        m_loadedWhole = false;
+        m_loadedWhole = m_loadedComplete = false;
         return notes;
     }
     Nodi_List = std::move(read->nodes);
     m_loadedWhole = read->lossless();
+    m_loadedComplete = read->complete();
     for (const ReadProblem &problem : read->problems)
         notes << problem.message;
     return notes;
@@ -373,7 +375,7 @@ Status MeterBusEditor::save()
     if (const Status written = saveNetworkFile(m_networkPath, Nodi_List, m_type); !written)
         return written;
     Is_Change = false;
-    m_loadedWhole = true;
+    m_loadedWhole = m_loadedComplete = true;
     return Status::success();
 }
 
@@ -398,6 +400,7 @@ Result<QStringList> MeterBusEditor::importNetwork(const QString &path)
     IND_NODO = IND_VAR = -1;
     Is_Change = true;
     m_loadedWhole = read->lossless();
+    m_loadedComplete = true;
     return notes;
 }
 
@@ -463,17 +466,10 @@ std::optional<QString> checkStoredNetwork(ModelType type, const QString &network
 {
     MBusClipboard clipboard;
     MeterBusEditor editor(type, texts, clipboard);
-    auto read = loadNetworkFile(networkPath, type);
-    if (!read)
-        return read.error().message;
-    if (!read->complete())
-        return read->problemText();
     const QStringList notes = editor.open(networkPath, parGenPath);
-    Q_UNUSED(notes);
-    const OkReview review = editor.reviewOk();
-    if (review.error)
-        return review.error;
-    return std::nullopt;
+    if (!editor.loadedComplete())
+        return notes.join(QLatin1Char('\n'));
+    return editor.reviewOk().error;
 }
 
 } // namespace tessaro::mbus

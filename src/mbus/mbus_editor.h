@@ -80,6 +80,8 @@ public:
     bool autoCalcBytesUsed() const { return Auto_Calc_Byte_Used; }
     bool isChanged() const { return Is_Change; }
     bool loadedWhole() const { return m_loadedWhole; }
+    // False when the file could not be read or a required attribute stopped the reading.
+    bool loadedComplete() const { return m_loadedComplete; }
     QString networkPath() const { return m_networkPath; }
 
     // ADD NODE / MODIFY NODE: modifies when a node is selected, otherwise appends. Returns the
@@ -149,6 +151,7 @@ private:
     qint64 Num_Byte_Par_Gen = 1439;
 
     bool m_loadedWhole = true;
+    bool m_loadedComplete = true;
     QString m_networkPath;
     QString m_parGenPath;
 };

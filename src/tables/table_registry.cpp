@@ -1,5 +1,6 @@
 #include "tables/table_registry.h"
 
+#include "mbus/mbus_editor.h"
 #include "project/session.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
@@ -39,6 +40,12 @@ std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
     return offsets.duplicateOutputMessage(session.texts());
 }
 
+std::optional<QString> checkStoredMBusNetwork(const Session &session)
+{
+    return mbus::checkStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                    tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
 // Tables whose file is not a grid table file, with their own check.
 struct CustomRegistration
 {
@@ -51,6 +58,7 @@ const QList<CustomRegistration> &customRegistrations()
 {
     static const QList<CustomRegistration> registrations = {
         {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets},
+        {{10, 21}, mbus::kNetworkFileName, &checkStoredMBusNetwork},
     };
     return registrations;
 }

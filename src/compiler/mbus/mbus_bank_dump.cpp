@@ -158,6 +158,7 @@ QList<DumpSection> describeStream(const QByteArray &bytes, qsizetype b)
     nodes.offset = nodeTable;
     DumpSection variables;
     variables.title = QStringLiteral("M-Bus variables");
+    variables.offset = nodeTable + kMBusNodeRecordSize * nodeCount;
     for (quint32 n = 0; n < nodeCount; ++n) {
         const qsizetype r = nodeTable + kMBusNodeRecordSize * n;
         const quint32 count = readU16(bytes, r + 5);
@@ -166,7 +167,9 @@ QList<DumpSection> describeStream(const QByteArray &bytes, qsizetype b)
                              QStringLiteral("%1 address %2, %3 variables at %4, SND_NKE %5, reset %6, state %7 at %8, "
                                             "ident %9 at %10, BCD %11, swap %12, list type %13, cut after %14")
                                  .arg(readU8(bytes, r) == 0 ? QStringLiteral("primary") : QStringLiteral("secondary"))
-                                 .arg(QString::fromLatin1(bytes.mid(r + 1, 4).toHex()))
+                                 .arg(QStringLiteral("%1 (%2)")
+                                          .arg(bytes.mid(r + 1, 4).toHex().toUInt(nullptr, 16))
+                                          .arg(QString::fromLatin1(bytes.mid(r + 1, 4).toHex())))
                                  .arg(count)
                                  .arg(first)
                                  .arg(readU8(bytes, r + 11))
