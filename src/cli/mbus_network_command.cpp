@@ -30,6 +30,9 @@ struct OpenedNetwork
                                               tables::tableFilePath(session, QStringLiteral("ParGen.xml")));
         for (const QString &note : notes)
             context.err() << note << '\n';
+        for (const mbus::ReadProblem &problem : editor.readProblems())
+            if (problem.kind == mbus::ReadProblemKind::OutsideList)
+                context.err() << problem.message << '\n';
         context.err().flush();
     }
 

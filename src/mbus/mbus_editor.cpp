@@ -5,6 +5,7 @@
 #include "common/xml_file.h"
 #include "lang/text_table.h"
 #include "mbus/mbus_lists.h"
+#include "mbus/mbus_snmp_access.h"
 #include "params/pargen_reader.h"
 
 #include <QFileInfo>
@@ -72,6 +73,7 @@ QStringList MeterBusEditor::open(const QString &networkPath, const QString &parG
     Is_Change = false;
     m_loadedWhole = true;
     m_loadedComplete = true;
+    m_problems.clear();
 
     Num_Byte_Par_Gen = m_type == 21 ? kSnmpDataAreaSize : kMaxOutputBytes;
     Working_Mode = 0;
@@ -98,8 +100,10 @@ QStringList MeterBusEditor::open(const QString &networkPath, const QString &parG
     Nodi_List = std::move(read->nodes);
     m_loadedWhole = read->lossless();
     m_loadedComplete = read->complete();
+    m_problems = read->problems;
     for (const ReadProblem &problem : read->problems)
-        notes << problem.message;
+        if (problem.kind != ReadProblemKind::OutsideList)
+            notes << problem.message;
     return notes;
 }
 
@@ -395,7 +399,9 @@ Result<QStringList> MeterBusEditor::importNetwork(const QString &path)
         return makeError(read->problemText());
     QStringList notes;
     for (const ReadProblem &problem : read->problems)
-        notes << problem.message;
+        if (problem.kind != ReadProblemKind::OutsideList)
+            notes << problem.message;
+    m_problems = read->problems;
     Nodi_List = std::move(read->nodes);
     IND_NODO = IND_VAR = -1;
     Is_Change = true;
@@ -452,6 +458,12 @@ QString MeterBusEditor::nodeText(const TNodo &node)
 QString MeterBusEditor::variableText(const TVariabile &variable)
 {
     return QStringLiteral("VAR - ") + variable.Description;
+}
+
+void MeterBusEditor::applySnmpAccess(const QList<QStringList> &rows)
+{
+    applySnmpAccessRows(Nodi_List, rows);
+    Is_Change = true;
 }
 
 void MeterBusEditor::setNodes(NodeList nodes)

@@ -64,9 +64,12 @@ public:
 
     // What a showing does: the limits from ParGen.xml (not on model type 21, which has 1024
     // bytes; its working mode is read all the same), then the network from M_Bus.xml when it
-    // exists. Returns what should be shown to the user: the reader's problems or its error.
-    // A file that does not load whole is noted, and OK asks before replacing it.
+    // exists. Returns what should be shown to the user: the reader's error, or the problems
+    // that change the network (values outside their lists are kept, so they are only in
+    // readProblems). A file that does not load whole is noted, and OK asks before replacing it.
     QStringList open(const QString &networkPath, const QString &parGenPath);
+    // Everything the reader reported at the last open or import.
+    const QList<ReadProblem> &readProblems() const { return m_problems; }
 
     const NodeList &nodes() const { return Nodi_List; }
     int selectedNode() const { return IND_NODO; }
@@ -130,6 +133,9 @@ public:
     static QString nodeText(const TNodo &node);
     static QString variableText(const TVariabile &variable);
 
+    // The SNMP access table accepted by the user: its values go back into the trap settings.
+    void applySnmpAccess(const QList<QStringList> &rows);
+
     // For tests and the command line: replaces the network as unsaved changes.
     void setNodes(NodeList nodes);
 
@@ -152,6 +158,7 @@ private:
 
     bool m_loadedWhole = true;
     bool m_loadedComplete = true;
+    QList<ReadProblem> m_problems;
     QString m_networkPath;
     QString m_parGenPath;
 };

@@ -7,3 +7,4 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mbus_network.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mbus_snmp_access.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/window_sources.cmake)

@@ -3,6 +3,7 @@
 #include "compiler/compiler.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "mbus/meter_bus_window.h"
 #include "params/par_gen_window.h"
 #include "project/session.h"
 #include "shell/about_window.h"
@@ -31,12 +32,16 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    if (session.modelType() == 10 || session.modelType() == 21)
+        m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_fileDialogs, m_mbusClipboard, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    if (m_meterBus)
+        main->setStepAction(StepButton::MBus, [this] { m_meterBus->exec(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -58,6 +63,8 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
     main->addLanguageWindow(m_softOptions);
+    if (m_meterBus)
+        main->addLanguageWindow(m_meterBus);
 }
 
 WindowSet::~WindowSet() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "mbus/mbus_editor.h"
 #include "tables/table_grid.h"
+#include "widgets/file_dialogs.h"
 
 #include <memory>
 
@@ -8,6 +10,10 @@ namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
 } // namespace tessaro::tables
+
+namespace tessaro::mbus {
+class TFMeter_Bus;
+}
 
 namespace tessaro {
 
@@ -40,10 +46,15 @@ public:
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    // The M-Bus network window of model types 10 and 21; null on the others.
+    mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
 
 private:
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
+    // Copy Variable / Copy Node of the M-Bus network window, kept for the program's life.
+    mbus::MBusClipboard m_mbusClipboard;
+    FileDialogs m_fileDialogs;
     std::unique_ptr<TFTessaroFirmWare> m_main;
     // Owned by the main window, their parent.
     TFNewProject *m_newProject = nullptr;
@@ -54,6 +65,7 @@ private:
     TFBootTCP *m_bootTcp = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    mbus::TFMeter_Bus *m_meterBus = nullptr;
 };
 
 } // namespace tessaro
