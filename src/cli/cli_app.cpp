@@ -31,6 +31,10 @@ Commands:
   compile --project NAME|--project-dir DIR compile the project into its bank files
   bank dump FILE [--offset N]              show the blocks of a bank file
   table check --project NAME|--project-dir DIR [--table FILE]
+                                           check the stored tables as their windows' OK does
+  table save --project NAME|--project-dir DIR --table FILE
+                                           load, check and rewrite a table as its window's OK
+                                           does; prints the path
   update-job --project NAME|--project-dir DIR --ip A.B.C.D [--no-firmware] [--no-read-firmware]
              [--no-project] [--no-read-project] [--run]
   ping A.B.C.D                             ping a device as the update window does

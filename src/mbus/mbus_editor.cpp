@@ -479,9 +479,24 @@ std::optional<QString> checkStoredNetwork(ModelType type, const QString &network
     MBusClipboard clipboard;
     MeterBusEditor editor(type, texts, clipboard);
     const QStringList notes = editor.open(networkPath, parGenPath);
-    if (!editor.loadedComplete())
+    if (!editor.loadedWhole())
         return notes.join(QLatin1Char('\n'));
     return editor.reviewOk().error;
+}
+
+Result<QString> saveStoredNetwork(ModelType type, const QString &networkPath, const QString &parGenPath,
+                                  const TextTable &texts)
+{
+    MBusClipboard clipboard;
+    MeterBusEditor editor(type, texts, clipboard);
+    const QStringList notes = editor.open(networkPath, parGenPath);
+    if (!editor.loadedWhole())
+        return makeError(notes.join(QLatin1Char('\n')));
+    if (const OkReview review = editor.reviewOk(); review.error)
+        return makeError(*review.error);
+    if (const Status saved = editor.save(); !saved)
+        return saved.error();
+    return networkPath;
 }
 
 } // namespace tessaro::mbus

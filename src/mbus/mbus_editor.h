@@ -163,9 +163,13 @@ private:
     QString m_parGenPath;
 };
 
-// The check `table check` runs on a stored M_Bus.xml: the reader's fatal problem or OK's
-// error; nullopt when OK would save (warnings pass).
+// The check `table check` runs on a stored M_Bus.xml: the reader's problems when the file did
+// not load whole, or OK's error; nullopt when OK would save (warnings pass).
 std::optional<QString> checkStoredNetwork(ModelType type, const QString &networkPath, const QString &parGenPath,
                                           const TextTable &texts);
+// OK on the stored file (`table save`): load, check, write; the path written or the failure. A
+// file that did not load whole is not written over, as nobody can be asked.
+Result<QString> saveStoredNetwork(ModelType type, const QString &networkPath, const QString &parGenPath,
+                                  const TextTable &texts);
 
 } // namespace tessaro::mbus
