@@ -56,6 +56,11 @@ tables::TableSchema makeSchema()
     schema.texts.caption = 1901;
     schema.texts.ok = 1902;
     schema.texts.cancel = 1903;
+    schema.texts.okHint = 1904;
+    schema.texts.cancelHint = 1905;
+    // The rows are the network's objects: none is added or removed here.
+    schema.rowOperations = false;
+    schema.clientWidth = 1290;
 
     tables::GridSchema grid;
     grid.objectName = QStringLiteral("ASG_SNMP_MBus");
@@ -65,8 +70,8 @@ tables::TableSchema makeSchema()
     grid.columns.resize(c::Count);
     grid.columns[c::NodeIndex] = column(ColumnKind::Hidden, 1907, 1920);
     grid.columns[c::VariableIndex] = column(ColumnKind::Hidden, 1908, 1921);
-    grid.columns[c::Node] = column(ColumnKind::Mnemonic, 1909, 1922);
-    grid.columns[c::Variable] = column(ColumnKind::Mnemonic, 1910, 1923);
+    grid.columns[c::Node] = column(ColumnKind::ReadOnly, 1909, 1922);
+    grid.columns[c::Variable] = column(ColumnKind::ReadOnly, 1910, 1923);
     grid.columns[c::CommunityName] = column(ColumnKind::List, 1911, 1924, kSnmpNameLength);
     grid.columns[c::CommunityName].listEntries = {QStringLiteral("Public"), QStringLiteral("Private")};
     grid.columns[c::CommunityName].editableList = true;
@@ -75,10 +80,16 @@ tables::TableSchema makeSchema()
     grid.columns[c::OnChange] = column(ColumnKind::Hidden, 1913, 1926);
     grid.columns[c::OnTimer] = column(ColumnKind::CheckBox, 1914, 1927);
     grid.columns[c::Time] = column(ColumnKind::Number, 1915, 1928);
-    grid.columns[c::NumBits] = column(ColumnKind::Number, 1916, 1929);
+    // The size of each object is the network's; it is not taken back.
+    grid.columns[c::NumBits] = column(ColumnKind::ReadOnly, 1916, 1929);
     grid.columns[c::Description] = column(ColumnKind::Mnemonic, 1917, 1930, kSnmpNameLength);
     grid.columns[c::IpAddress] = column(ColumnKind::Mnemonic, 1918, 1931);
     grid.columns[c::Mnemonic] = column(ColumnKind::Mnemonic, 1919, 1932);
+    const std::pair<int, int> widths[] = {
+        {c::Node, 180}, {c::Variable, 170}, {c::CommunityName, 130}, {c::Type, 70},       {c::OnTimer, 70},
+        {c::Time, 80},  {c::NumBits, 110},  {c::Description, 140},   {c::IpAddress, 120}, {c::Mnemonic, 140}};
+    for (const auto &[index, width] : widths)
+        grid.columns[index].width = width;
 
     grid.checks = {
         [](const TableGrid &g, int row, tables::CheckContext &) -> std::optional<RowFailure> {

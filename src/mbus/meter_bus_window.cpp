@@ -70,17 +70,17 @@ QString projectFile(const Session &session, const QString &name)
 
 } // namespace
 
-TFMeter_Bus::TFMeter_Bus(Session &session, Notifier &notifier, FileDialogs &fileDialogs, MBusClipboard &clipboard,
-                         QWidget *parent)
-    : QDialog(parent), m_session(session), m_notifier(notifier), m_fileDialogs(fileDialogs),
-      m_editor(session.modelType(), session.texts(), clipboard)
+TFMeter_Bus::TFMeter_Bus(Session &session, Notifier &notifier, MBusClipboard &clipboard, QWidget *parent)
+    : QDialog(parent), m_session(session), m_notifier(notifier), m_standardDialogs(std::make_unique<FileDialogs>()),
+      m_fileDialogs(m_standardDialogs.get()), m_editor(session.modelType(), session.texts(), clipboard)
 {
     setObjectName(QStringLiteral("TFMeter_Bus"));
     setModal(true);
     tables::applyTableWindowStyle(this);
-    setStyleSheet(styleSheet() + QStringLiteral("QTreeView { background-color: #ffffff; }"
-                                                "QTreeView::item:selected { background-color: #f3d36b; color: #000000; }"
-                                                "QLabel#L_Byte_Used { font-weight: bold; color: #4a4a4a; }"));
+    setStyleSheet(styleSheet() +
+                  QStringLiteral("QTreeView { background-color: #ffffff; }"
+                                 "QTreeView::item:selected { background-color: #f3d36b; color: #000000; }"
+                                 "QLabel#L_Byte_Used { font-weight: bold; color: #4a4a4a; }"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
@@ -162,6 +162,11 @@ TFMeter_Bus::TFMeter_Bus(Session &session, Notifier &notifier, FileDialogs &file
 }
 
 TFMeter_Bus::~TFMeter_Bus() = default;
+
+void TFMeter_Bus::setFileDialogs(FileDialogs *dialogs)
+{
+    m_fileDialogs = dialogs ? dialogs : m_standardDialogs.get();
+}
 
 QString TFMeter_Bus::text(int entry) const
 {
@@ -357,8 +362,8 @@ void TFMeter_Bus::setVisible(bool visible)
 
 void TFMeter_Bus::FormShow()
 {
-    const QStringList notes = m_editor.open(projectFile(m_session, kNetworkFileName),
-                                            projectFile(m_session, QStringLiteral("ParGen.xml")));
+    const QStringList notes =
+        m_editor.open(projectFile(m_session, kNetworkFileName), projectFile(m_session, QStringLiteral("ParGen.xml")));
     m_model->resetNetwork();
     m_tree->expand(m_model->rootIndex());
     m_tree->selectionModel()->clearSelection();
@@ -490,7 +495,7 @@ void TFMeter_Bus::refreshCount()
 
 void TFMeter_Bus::selectItem(int node, int variable)
 {
-    const QModelIndex index = node < 0 ? m_model->rootIndex()
+    const QModelIndex index = node < 0       ? m_model->rootIndex()
                               : variable < 0 ? m_model->nodeIndex(node)
                                              : m_model->variableIndex(node, variable);
     m_tree->setCurrentIndex(index);
@@ -637,21 +642,22 @@ void TFMeter_Bus::Paste_Node()
         return;
     }
     m_newId->preset(copy->Node_ID_Type, copy->Node_ID_Primary, copy->Node_ID_Secondary);
-    m_newId->setAcceptCheck([this](int idType, const QString &primary, const QString &secondary) -> std::optional<QString> {
-        auto pasted = m_editor.pasteNode(idType, primary, secondary);
-        if (!pasted)
-            return pasted.error().message;
-        m_model->nodeAppended();
-        return std::nullopt;
-    });
+    m_newId->setAcceptCheck(
+        [this](int idType, const QString &primary, const QString &secondary) -> std::optional<QString> {
+            auto pasted = m_editor.pasteNode(idType, primary, secondary);
+            if (!pasted)
+                return pasted.error().message;
+            m_model->nodeAppended();
+            return std::nullopt;
+        });
     m_newId->exec();
     refreshCount();
 }
 
 void TFMeter_Bus::Btn_ImportClick()
 {
-    const QString path = m_fileDialogs.openFileName(this, text(747), m_session.project().folder(),
-                                                    QStringLiteral("XML File (*.xml)"));
+    const QString path =
+        m_fileDialogs->openFileName(this, text(747), m_session.project().folder(), QStringLiteral("XML File (*.xml)"));
     if (path.isEmpty())
         return;
     if (m_editor.networkFileExists() && !m_notifier.question(this, text(799)))
@@ -672,8 +678,8 @@ void TFMeter_Bus::Btn_ImportClick()
 
 void TFMeter_Bus::Btn_Export_MapClick()
 {
-    const QString chosen = m_fileDialogs.saveFileName(this, text(906), m_session.project().folder(),
-                                                      QStringLiteral("comma-separated value (*.csv)"));
+    const QString chosen = m_fileDialogs->saveFileName(this, text(906), m_session.project().folder(),
+                                                       QStringLiteral("comma-separated value (*.csv)"));
     if (chosen.isEmpty())
         return;
     if (const Status written = m_editor.exportMap(MeterBusEditor::mapFilePath(chosen)); !written)

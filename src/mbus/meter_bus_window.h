@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -40,11 +41,12 @@ class TFMeter_Bus : public QDialog, public LanguageAware
 
 public:
     // The clipboard outlives the window's showings (Copy in one showing, Paste in a later one).
-    TFMeter_Bus(Session &session, Notifier &notifier, FileDialogs &fileDialogs, MBusClipboard &clipboard,
-                QWidget *parent = nullptr);
+    TFMeter_Bus(Session &session, Notifier &notifier, MBusClipboard &clipboard, QWidget *parent = nullptr);
     ~TFMeter_Bus() override;
 
     void Set_Lang() override;
+    // Replaces the open and save dialogs (tests); null restores the standard dialogs.
+    void setFileDialogs(FileDialogs *dialogs);
 
     // What the SNMP Access button opens (type 21): it gets the rows and gives back the accepted
     // rows, or nullopt on Cancel.
@@ -91,7 +93,8 @@ private:
 
     Session &m_session;
     Notifier &m_notifier;
-    FileDialogs &m_fileDialogs;
+    std::unique_ptr<FileDialogs> m_standardDialogs;
+    FileDialogs *m_fileDialogs = nullptr;
     MeterBusEditor m_editor;
     SnmpAccessEditor m_snmpAccess;
     // What the pages show: a list whose value is outside its entries shows none and keeps it.

@@ -83,7 +83,8 @@ void TFNewIDNode::Set_Lang()
 void TFNewIDNode::Btn_OKClick()
 {
     if (m_check) {
-        if (const auto failure = m_check(m_secondary->isChecked() ? 1 : 0, m_primaryId->text(), m_secondaryId->text())) {
+        if (const auto failure =
+                m_check(m_secondary->isChecked() ? 1 : 0, m_primaryId->text(), m_secondaryId->text())) {
             m_notifier.error(this, *failure);
             return;
         }

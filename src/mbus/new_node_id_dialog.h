@@ -27,7 +27,8 @@ class TFNewIDNode : public QDialog, public LanguageAware
 
 public:
     // idType 0 primary, 1 secondary; returns the error text, or nullopt when accepted.
-    using AcceptCheck = std::function<std::optional<QString>(int idType, const QString &primary, const QString &secondary)>;
+    using AcceptCheck =
+        std::function<std::optional<QString>(int idType, const QString &primary, const QString &secondary)>;
 
     TFNewIDNode(Session &session, Notifier &notifier, QWidget *parent = nullptr);
 

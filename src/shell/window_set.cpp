@@ -3,6 +3,7 @@
 #include "compiler/compiler.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "mbus/mbus_snmp_access_window.h"
 #include "mbus/meter_bus_window.h"
 #include "params/par_gen_window.h"
 #include "project/session.h"
@@ -33,7 +34,12 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
     if (session.modelType() == 10 || session.modelType() == 21)
-        m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_fileDialogs, m_mbusClipboard, main);
+        m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
+    if (session.modelType() == 21) {
+        m_snmpAccessMBus = new mbus::TFSNMP_Trap_Access_MBus(session, m_clipboard, m_meterBus);
+        m_meterBus->setSnmpAccessEditor(
+            [this](const QList<QStringList> &rows) { return m_snmpAccessMBus->editRows(rows); });
+    }
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
@@ -65,6 +71,8 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_softOptions);
     if (m_meterBus)
         main->addLanguageWindow(m_meterBus);
+    if (m_snmpAccessMBus)
+        main->addLanguageWindow(m_snmpAccessMBus);
 }
 
 WindowSet::~WindowSet() = default;

@@ -2,7 +2,6 @@
 
 #include "mbus/mbus_editor.h"
 #include "tables/table_grid.h"
-#include "widgets/file_dialogs.h"
 
 #include <memory>
 
@@ -13,7 +12,8 @@ class TFDNet;
 
 namespace tessaro::mbus {
 class TFMeter_Bus;
-}
+class TFSNMP_Trap_Access_MBus;
+} // namespace tessaro::mbus
 
 namespace tessaro {
 
@@ -48,13 +48,14 @@ public:
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
     // The M-Bus network window of model types 10 and 21; null on the others.
     mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
+    // Its SNMP access table on model type 21; null on the others.
+    mbus::TFSNMP_Trap_Access_MBus *snmpAccessMBus() const { return m_snmpAccessMBus; }
 
 private:
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
     // Copy Variable / Copy Node of the M-Bus network window, kept for the program's life.
     mbus::MBusClipboard m_mbusClipboard;
-    FileDialogs m_fileDialogs;
     std::unique_ptr<TFTessaroFirmWare> m_main;
     // Owned by the main window, their parent.
     TFNewProject *m_newProject = nullptr;
@@ -66,6 +67,7 @@ private:
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
     mbus::TFMeter_Bus *m_meterBus = nullptr;
+    mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
 };
 
 } // namespace tessaro

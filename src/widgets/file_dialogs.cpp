@@ -4,14 +4,12 @@
 
 namespace tessaro {
 
-QString FileDialogs::openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                  const QString &filter)
+QString FileDialogs::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
-QString FileDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                  const QString &filter)
+QString FileDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }

@@ -13,10 +13,8 @@ class FileDialogs
 {
 public:
     virtual ~FileDialogs() = default;
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter);
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter);
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 };
 
 } // namespace tessaro

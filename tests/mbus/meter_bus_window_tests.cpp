@@ -4,12 +4,17 @@
 #include "mbus/mbus_lists.h"
 #include "mbus/mbus_network.h"
 #include "mbus/mbus_network_test_support.h"
+#include "mbus/mbus_snmp_access.h"
+#include "mbus/mbus_snmp_access_window.h"
 #include "mbus/meter_bus_tree_model.h"
 #include "mbus/meter_bus_window.h"
 #include "mbus/new_node_id_dialog.h"
 #include "project/session.h"
 #include "shell/ui_test_support.h"
 #include "support/test_support.h"
+#include "tables/grid_test_support.h"
+#include "tables/table_grid_model.h"
+#include "tables/table_grid_view.h"
 #include "widgets/file_dialogs.h"
 
 #include <QAbstractItemModelTester>
@@ -49,7 +54,8 @@ struct WindowFixture
         workspace.makeProject(QStringLiteral("P"));
         session.start();
         session.openProject(QStringLiteral("P"));
-        window = std::make_unique<TFMeter_Bus>(session, notifier, files, clipboard);
+        window = std::make_unique<TFMeter_Bus>(session, notifier, clipboard);
+        window->setFileDialogs(&files);
     }
     QString path(const QString &name) const { return session.project().filePath(name); }
     template <typename T>
@@ -68,9 +74,9 @@ struct WindowFixture
     void select(int node, int variable = -1) const
     {
         MeterBusTreeModel *model = window->treeModel();
-        window->tree()->setCurrentIndex(node < 0           ? model->rootIndex()
-                                        : variable < 0      ? model->nodeIndex(node)
-                                                            : model->variableIndex(node, variable));
+        window->tree()->setCurrentIndex(node < 0       ? model->rootIndex()
+                                        : variable < 0 ? model->nodeIndex(node)
+                                                       : model->variableIndex(node, variable));
     }
 
     tessaro::test::TempWorkspace workspace;
@@ -142,8 +148,8 @@ TEST(MeterBusWindow, BuildANetworkCopyPasteDeleteAndSave)
 
     f.click("Btn_OK");
     EXPECT_FALSE(f.window->isVisible());
-    TNodo meter = test::node("Meter", 3, {test::variable("Flow", dimension::Bits16),
-                                          test::variable("Energy", dimension::Bits32)});
+    TNodo meter = test::node("Meter", 3,
+                             {test::variable("Flow", dimension::Bits16), test::variable("Energy", dimension::Bits32)});
     meter.Node_State = 1;
     meter.Var_List[1].Scale = true;
     meter.Var_List[1].Storage_Number = 2;
@@ -261,6 +267,51 @@ TEST(MeterBusWindow, LargeNetworkOpens)
     f.window->show();
     EXPECT_EQ(f.find<QLabel>("L_Byte_Used")->text(), QStringLiteral("Bytes Used : 10000"));
     EXPECT_EQ(f.window->treeModel()->rowCount(f.window->treeModel()->rootIndex()), 250);
+}
+
+class RecordingPrompter : public tables::UserPrompter
+{
+public:
+    void showError(QWidget *, const QString &text) override { errors.append(text); }
+    bool askYesNo(QWidget *, const QString &) override { return false; }
+    QStringList errors;
+};
+
+TEST(SnmpAccessWindow, ShowsTheRowsChecksThemAndHandsThemBack)
+{
+    WindowFixture f(21);
+    tables::RowClipboard rows;
+    TFSNMP_Trap_Access_MBus window(f.session, rows);
+    RecordingPrompter prompter;
+    window.setPrompter(&prompter);
+    TNodo meter = test::node("heat", 3, {test::variable("energy", dimension::Bits32)});
+    meter.Node_State = 1;
+    meter.Var_List[0].Var.IP_Add = QStringLiteral("10.0.0.1");
+    const QList<QStringList> given = snmpAccessRows({meter});
+
+    tessaro::test::whenModal([&](QWidget *shown) {
+        tables::TableGridView *grid = window.gridView(0);
+        for (const int hidden : {snmp_column::NodeIndex, snmp_column::VariableIndex, snmp_column::OnChange})
+            EXPECT_TRUE(grid->isColumnHidden(tables::TableGridModel::modelColumn(hidden)));
+        const QModelIndex node = grid->model()->index(0, tables::TableGridModel::modelColumn(snmp_column::Node));
+        EXPECT_FALSE(grid->model()->flags(node) & Qt::ItemIsEditable);
+        EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("Btn_Insert_Row")), nullptr);
+        tessaro::test::savePng(shown, QStringLiteral("snmp_trap_access_mbus"));
+        // The node state's row has no IP address yet.
+        QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+        EXPECT_EQ(prompter.errors, QStringList{f.session.text(1933) + QStringLiteral("1") + f.session.text(1937)});
+        tessaro::test::typeIntoCell(grid, 0, tables::TableGridModel::modelColumn(snmp_column::IpAddress),
+                                    QStringLiteral("10.0.0.9"));
+        QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    });
+    const auto accepted = window.editRows(given);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->size(), 2);
+    EXPECT_EQ(accepted->at(0).at(snmp_column::IpAddress), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(accepted->at(1), given.at(1));
+
+    tessaro::test::whenModal([](QWidget *shown) { qobject_cast<QDialog *>(shown)->reject(); });
+    EXPECT_FALSE(window.editRows(given));
 }
 
 } // namespace
