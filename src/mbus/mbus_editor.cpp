@@ -307,9 +307,14 @@ NetworkLayout MeterBusEditor::layout() const
     return layOutNetwork(Nodi_List, m_type, Working_Mode == 1);
 }
 
+DataArea MeterBusEditor::dataArea() const
+{
+    return measureNetwork(Nodi_List, m_type, Working_Mode == 1);
+}
+
 qint64 MeterBusEditor::bytesUsed() const
 {
-    return qMax<qint64>(1, layout().bytesUsed());
+    return qMax<qint64>(1, dataArea().bytesUsed());
 }
 
 QString MeterBusEditor::bytesUsedText() const
@@ -320,9 +325,8 @@ QString MeterBusEditor::bytesUsedText() const
 OkReview MeterBusEditor::reviewOk() const
 {
     OkReview review;
-    const NetworkLayout current = layout();
     // The data area's end is what must fit: in single slave mode it lies 4 bytes behind the count.
-    const qint64 end = qMax<qint64>(1, current.end);
+    const qint64 end = qMax<qint64>(1, dataArea().end);
     if (m_type == 21) {
         if (end > kSnmpDataAreaSize) {
             review.error = text(936) + QString::number(kSnmpDataAreaSize);
@@ -335,10 +339,11 @@ OkReview MeterBusEditor::reviewOk() const
     }
     if (end > Num_Byte_Par_Gen)
         review.warnings << text(860) + QStringLiteral(" (") + QString::number(Num_Byte_Par_Gen) + QLatin1Char(')');
-    if (!current.unpolledNodes.isEmpty()) {
-        QStringList names;
-        for (int n : current.unpolledNodes)
+    QStringList names;
+    for (int n = 0; n < Nodi_List.size(); ++n)
+        if (Nodi_List.at(n).Enable && !Nodi_List.at(n).isStored())
             names << QStringLiteral("%1 (%2)").arg(n + 1).arg(nodeText(Nodi_List.at(n)));
+    if (!names.isEmpty()) {
         review.warnings << QStringLiteral("These nodes have no enabled variable, so the gateway will not poll them "
                                           "and they take no bytes: %1")
                                .arg(names.join(QStringLiteral(", ")));
@@ -361,7 +366,7 @@ Status MeterBusEditor::save()
         if (root.isNull())
             return makeError(QStringLiteral("%1: the document does not start with its root element.")
                                  .arg(QFileInfo(m_parGenPath).fileName()));
-        const QString value = QString::number(qMax<qint64>(1, layout().end));
+        const QString value = QString::number(qMax<qint64>(1, dataArea().end));
         QDomElement element = childElement(root, QStringLiteral("PROFINET_NB_OUT"));
         if (element.isNull()) {
             appendTextElement(root, QStringLiteral("PROFINET_NB_OUT"), value);

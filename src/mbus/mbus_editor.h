@@ -109,6 +109,7 @@ public:
 
     // The layout of the network as it stands, and the count shown (0 shown as 1).
     NetworkLayout layout() const;
+    DataArea dataArea() const;
     qint64 bytesUsed() const;
     QString bytesUsedText() const; // "Bytes Used : " + count
 

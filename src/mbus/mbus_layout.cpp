@@ -25,18 +25,20 @@ qint64 variableSize(ModelType type, const TVariabile &variable)
     return dimensionBytes(variable.Dimension, variable.Length);
 }
 
-NetworkLayout layOutNetwork(const NodeList &nodes, ModelType type, bool singleSlave)
+namespace {
+
+// The one walk over the network. With a layout it records every node's and value's address;
+// without one it only advances the running address. Returns the end of the data area.
+qint64 walkNetwork(const NodeList &nodes, ModelType type, qint64 start, NetworkLayout *record)
 {
-    NetworkLayout layout;
-    layout.start = singleSlave ? kSingleSlaveDataStart : 0;
-    qint64 address = layout.start;
-    layout.nodes.reserve(nodes.size());
+    qint64 address = start;
     for (int n = 0; n < nodes.size(); ++n) {
         const TNodo &node = nodes.at(n);
         if (!node.Enable)
             continue;
         if (!node.isStored()) {
-            layout.unpolledNodes.append(n);
+            if (record)
+                record->unpolledNodes.append(n);
             continue;
         }
         NodeSlot slot;
@@ -49,7 +51,8 @@ NetworkLayout layOutNetwork(const NodeList &nodes, ModelType type, bool singleSl
         slot.identAddress = address;
         if (slot.publishesIdent)
             address += identNumberSize(type);
-        slot.variables.reserve(node.Var_List.size());
+        if (record)
+            slot.variables.reserve(node.Var_List.size());
         for (int v = 0; v < node.Var_List.size(); ++v) {
             const TVariabile &variable = node.Var_List.at(v);
             if (!variable.Enable)
@@ -61,12 +64,32 @@ NetworkLayout layOutNetwork(const NodeList &nodes, ModelType type, bool singleSl
             value.endAddress = address + value.size;
             value.scale = type != 21 && variable.Scale;
             address = value.endAddress + (value.scale ? 1 : 0);
-            slot.variables.append(value);
+            if (record)
+                slot.variables.append(value);
         }
-        layout.nodes.append(std::move(slot));
+        if (record)
+            record->nodes.append(std::move(slot));
     }
-    layout.end = address;
+    return address;
+}
+
+} // namespace
+
+NetworkLayout layOutNetwork(const NodeList &nodes, ModelType type, bool singleSlave)
+{
+    NetworkLayout layout;
+    layout.start = singleSlave ? kSingleSlaveDataStart : 0;
+    layout.nodes.reserve(nodes.size());
+    layout.end = walkNetwork(nodes, type, layout.start, &layout);
     return layout;
+}
+
+DataArea measureNetwork(const NodeList &nodes, ModelType type, bool singleSlave)
+{
+    DataArea area;
+    area.start = singleSlave ? kSingleSlaveDataStart : 0;
+    area.end = walkNetwork(nodes, type, area.start, nullptr);
+    return area;
 }
 
 QList<LayoutItem> layoutItems(const NetworkLayout &layout)

@@ -56,6 +56,16 @@ qint64 variableSize(ModelType type, const TVariabile &variable);
 // slave mode.
 NetworkLayout layOutNetwork(const NodeList &nodes, ModelType type, bool singleSlave);
 
+// The same walk keeping only where the data area starts and ends: the byte count that runs on
+// every change in the editor, without building the item list.
+struct DataArea
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    qint64 bytesUsed() const { return end - start; }
+};
+DataArea measureNetwork(const NodeList &nodes, ModelType type, bool singleSlave);
+
 // One line of the address map.
 enum class ItemKind { NodeState, IdentNumber, Value, Scale };
 struct LayoutItem

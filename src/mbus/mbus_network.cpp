@@ -60,9 +60,9 @@ QString quoted(const QString &text)
 class AttributeReader
 {
 public:
-    AttributeReader(const QXmlStreamAttributes &attributes, const QString &fileName, int node, int variable,
+    AttributeReader(QXmlStreamAttributes attributes, const QString &fileName, int node, int variable,
                     QString nodeDescription, QList<ReadProblem> &problems)
-        : m_attributes(attributes), m_fileName(fileName), m_node(node), m_variable(variable),
+        : m_attributes(std::move(attributes)), m_fileName(fileName), m_node(node), m_variable(variable),
           m_nodeDescription(std::move(nodeDescription)), m_problems(problems)
     {
     }
@@ -70,19 +70,35 @@ public:
     void setNodeDescription(const QString &description) { m_nodeDescription = description; }
     void setVariableDescription(const QString &description) { m_variableDescription = description; }
 
-    bool has(const QString &name) const { return m_attributes.hasAttribute(name); }
-    QString text(const QString &name) const { return m_attributes.value(name).toString(); }
+    // The attribute's value, or nullopt when absent. Files list the attributes in writing
+    // order and they are asked for in nearly that order, so the search starts behind the last
+    // one found: a network of thousands of variables reads without a search per attribute.
+    std::optional<QStringView> find(const QString &name) const
+    {
+        const qsizetype count = m_attributes.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype index = (m_cursor + i) % count;
+            const QXmlStreamAttribute &attribute = m_attributes.at(index);
+            if (attribute.qualifiedName() == name) {
+                m_cursor = index + 1;
+                return attribute.value();
+            }
+        }
+        return std::nullopt;
+    }
+    bool has(const QString &name) const { return find(name).has_value(); }
+    QString text(const QString &name) const { return find(name).value_or(QStringView()).toString(); }
 
     // A number with its default when absent or not converting (the latter reported).
     qint64 number(const QString &name, qint64 fallback)
     {
-        if (!has(name))
+        const auto value = find(name);
+        if (!value)
             return fallback;
-        const QString value = text(name);
-        if (const auto parsed = parseWholeNumber64(value))
+        if (const auto parsed = parseWholeNumber64(*value))
             return *parsed;
-        report(ReadProblemKind::NotConverting, name, value,
-               QStringLiteral("%1 is not a number; %2 is taken.").arg(quoted(value)).arg(fallback));
+        report(ReadProblemKind::NotConverting, name, value->toString(),
+               QStringLiteral("%1 is not a number; %2 is taken.").arg(quoted(value->toString())).arg(fallback));
         return fallback;
     }
 
@@ -100,11 +116,12 @@ public:
     // A required number: nullopt (reported) when absent or not converting.
     std::optional<qint32> required(const QString &name)
     {
-        if (!has(name)) {
+        const auto value = find(name);
+        if (!value) {
             missing(name);
             return std::nullopt;
         }
-        const auto parsed = parseWholeNumber(text(name));
+        const auto parsed = parseWholeNumber(*value);
         if (!parsed) {
             report(ReadProblemKind::MissingRequired, name, text(name),
                    QStringLiteral("%1 is not a number; the reading stops here.").arg(quoted(text(name))));
@@ -115,21 +132,27 @@ public:
 
     std::optional<QString> requiredText(const QString &name)
     {
-        if (!has(name)) {
+        const auto value = find(name);
+        if (!value) {
             missing(name);
             return std::nullopt;
         }
-        return text(name);
+        return value->toString();
     }
 
     // "0" is false, anything else true; absent is false.
-    bool notZero(const QString &name) const { return has(name) && text(name) != u"0"; }
+    bool notZero(const QString &name) const
+    {
+        const auto value = find(name);
+        return value && *value != u"0";
+    }
     // Exactly "1" is true.
-    bool isOne(const QString &name) const { return text(name) == u"1"; }
+    bool isOne(const QString &name) const { return find(name).value_or(QStringView()) == u"1"; }
 
+    // Called right after the value was read, so the search finds it at once.
     void checkList(const QString &name, qint64 value, qint64 count)
     {
-        if (has(name) && (value < 0 || value >= count))
+        if ((value < 0 || value >= count) && has(name))
             report(ReadProblemKind::OutsideList, name, text(name),
                    QStringLiteral("%1 is outside its list (0 to %2); it is kept as it stands.")
                        .arg(quoted(text(name)))
@@ -163,7 +186,8 @@ public:
     }
 
 private:
-    const QXmlStreamAttributes &m_attributes;
+    const QXmlStreamAttributes m_attributes; // shared with the reader, which returns it by value
+    mutable qsizetype m_cursor = 0;
     const QString &m_fileName;
     int m_node;
     int m_variable;
@@ -172,15 +196,46 @@ private:
     QList<ReadProblem> &m_problems;
 };
 
-void readTrap(AttributeReader &reader, const QString &prefix, const QString &communityAttribute, TrapSettings &trap)
+// The attribute names of one set of trap settings, in writing order.
+struct TrapNames
 {
-    trap.CommName = reader.text(communityAttribute);
-    trap.OnChange = reader.notZero(prefix + QStringLiteral("OnChange"));
-    trap.OnTimer = reader.notZero(prefix + QStringLiteral("OnTimer"));
-    trap.Timer = reader.number32(prefix + QStringLiteral("Timer"), 0);
-    trap.Desc = reader.text(prefix + QStringLiteral("Desc"));
-    trap.IP_Add = reader.text(prefix + QStringLiteral("IP_Add"));
-    trap.Mnemonic = reader.text(prefix + QStringLiteral("Mnemonic"));
+    explicit TrapNames(const QString &prefix, const QString &community)
+        : communityName(community), onChange(prefix + QStringLiteral("OnChange")),
+          onTimer(prefix + QStringLiteral("OnTimer")), timer(prefix + QStringLiteral("Timer")),
+          desc(prefix + QStringLiteral("Desc")), ipAdd(prefix + QStringLiteral("IP_Add")),
+          mnemonic(prefix + QStringLiteral("Mnemonic"))
+    {
+    }
+    QString communityName, onChange, onTimer, timer, desc, ipAdd, mnemonic;
+};
+
+const TrapNames &stateTrap()
+{
+    static const TrapNames names(QStringLiteral("NS_"), QStringLiteral("NS_Community_Name"));
+    return names;
+}
+
+const TrapNames &identTrap()
+{
+    static const TrapNames names(QStringLiteral("IN_"), QStringLiteral("IN_Community_Name"));
+    return names;
+}
+
+const TrapNames &variableTrap()
+{
+    static const TrapNames names(QStringLiteral("Var_"), QStringLiteral("Var_Community_Name"));
+    return names;
+}
+
+void readTrap(AttributeReader &reader, const TrapNames &names, TrapSettings &trap)
+{
+    trap.CommName = reader.text(names.communityName);
+    trap.OnChange = reader.notZero(names.onChange);
+    trap.OnTimer = reader.notZero(names.onTimer);
+    trap.Timer = reader.number32(names.timer, 0);
+    trap.Desc = reader.text(names.desc);
+    trap.IP_Add = reader.text(names.ipAdd);
+    trap.Mnemonic = reader.text(names.mnemonic);
 }
 
 // False when a required attribute is missing.
@@ -215,8 +270,8 @@ bool readNode(AttributeReader &reader, ModelType type, TNodo &node)
     node.Cut_After = reader.number32(kCutAfter, 0);
     reader.checkList(kCutAfter, node.Cut_After, kCutAfterCount);
     if (type == 21) {
-        readTrap(reader, QStringLiteral("NS_"), QStringLiteral("NS_Community_Name"), node.NS);
-        readTrap(reader, QStringLiteral("IN_"), QStringLiteral("IN_Community_Name"), node.IN);
+        readTrap(reader, stateTrap(), node.NS);
+        readTrap(reader, identTrap(), node.IN);
     }
     return true;
 }
@@ -261,25 +316,26 @@ bool readVariable(AttributeReader &reader, ModelType type, TVariabile &variable)
     variable.Post_Operation = reader.number32(kPostOperation, 0);
     reader.checkList(kPostOperation, variable.Post_Operation, kPostOperationCount);
     if (type == 21)
-        readTrap(reader, QStringLiteral("Var_"), QStringLiteral("Var_Community_Name"), variable.Var);
+        readTrap(reader, variableTrap(), variable.Var);
     return true;
 }
 
-QString flagText(bool on)
+const QString &flagText(bool on)
 {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    static const QString one = QStringLiteral("1");
+    static const QString zero = QStringLiteral("0");
+    return on ? one : zero;
 }
 
-void writeTrap(QXmlStreamWriter &writer, const QString &prefix, const QString &communityAttribute,
-               const TrapSettings &trap)
+void writeTrap(QXmlStreamWriter &writer, const TrapNames &names, const TrapSettings &trap)
 {
-    writer.writeAttribute(communityAttribute, trap.CommName);
-    writer.writeAttribute(prefix + QStringLiteral("OnChange"), flagText(trap.OnChange));
-    writer.writeAttribute(prefix + QStringLiteral("OnTimer"), flagText(trap.OnTimer));
-    writer.writeAttribute(prefix + QStringLiteral("Timer"), QString::number(trap.Timer));
-    writer.writeAttribute(prefix + QStringLiteral("Desc"), trap.Desc);
-    writer.writeAttribute(prefix + QStringLiteral("IP_Add"), trap.IP_Add);
-    writer.writeAttribute(prefix + QStringLiteral("Mnemonic"), trap.Mnemonic);
+    writer.writeAttribute(names.communityName, trap.CommName);
+    writer.writeAttribute(names.onChange, flagText(trap.OnChange));
+    writer.writeAttribute(names.onTimer, flagText(trap.OnTimer));
+    writer.writeAttribute(names.timer, QString::number(trap.Timer));
+    writer.writeAttribute(names.desc, trap.Desc);
+    writer.writeAttribute(names.ipAdd, trap.IP_Add);
+    writer.writeAttribute(names.mnemonic, trap.Mnemonic);
 }
 
 } // namespace
@@ -412,8 +468,8 @@ QByteArray networkBytes(const NodeList &nodes, ModelType type)
         writer.writeAttribute(kVarListType, QString::number(node.Var_List_Type));
         writer.writeAttribute(kCutAfter, QString::number(node.Cut_After));
         if (type == 21) {
-            writeTrap(writer, QStringLiteral("NS_"), QStringLiteral("NS_Community_Name"), node.NS);
-            writeTrap(writer, QStringLiteral("IN_"), QStringLiteral("IN_Community_Name"), node.IN);
+            writeTrap(writer, stateTrap(), node.NS);
+            writeTrap(writer, identTrap(), node.IN);
         }
         for (const TVariabile &variable : node.Var_List) {
             writer.writeEmptyElement(QStringLiteral("Variabile"));
@@ -436,7 +492,7 @@ QByteArray networkBytes(const NodeList &nodes, ModelType type)
             writer.writeAttribute(kPosition, QString::number(variable.Position));
             writer.writeAttribute(kPostOperation, QString::number(variable.Post_Operation));
             if (type == 21)
-                writeTrap(writer, QStringLiteral("Var_"), QStringLiteral("Var_Community_Name"), variable.Var);
+                writeTrap(writer, variableTrap(), variable.Var);
         }
         writer.writeEndElement();
     }

@@ -148,6 +148,17 @@ QByteArray oneVariable(const char *variableAttributes, const char *nodeAttribute
            R"(><Variabile Enable="1" Desc="v" Type="0" Fun_Field="0" Dim="0" )" + variableAttributes + "/></Nodo>";
 }
 
+TEST(MBusBanks, OnlyZeroDisablesANode)
+{
+    // The editor's rule: "0" disables, anything else (or nothing) enables.
+    Project p(parGen(), mbus::test::networkXml(oneVariable("", R"(Enable_Node="2")") +
+                                               oneVariable("", R"(Enable_Node="0")") + oneVariable("", "")));
+    auto banks = p.compile(10);
+    ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
+    const QByteArray &stream = banks->at(2).bytes;
+    EXPECT_EQ(readU8(stream, readU32(stream, 5) + 23), 2u);
+}
+
 TEST(MBusBanks, WhatDoesNotFitStopsTheCompileNamingIt)
 {
     struct Case
