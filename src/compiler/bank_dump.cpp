@@ -133,7 +133,8 @@ DumpSection describeProfibusSlaveBank(const QByteArray &bytes)
     DumpSection section;
     section.title = QStringLiteral("PROFIBUS slave record");
     for (const GeneralBlockField &field : fields)
-        section.fields.append({field.offset, QString::fromLatin1(field.name), fieldValue(bytes, field.offset, field)});
+        section.fields.append(
+            {field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, field.offset, field)});
     const quint32 stored = readU32(bytes, kProfibusChecksumOffset);
     section.fields.append({kProfibusChecksumOffset, QStringLiteral("checksum"), numberText(stored)});
     section.checksumHolds = stored == generalBlockChecksum(bytes, 0);
