@@ -423,6 +423,7 @@ TEST_F(WindowEditingTest, DeviceNetNetworkPasteFromASpreadsheetAndUndoToTheFile)
     moveTo(view, 2, 0);
     view->pasteClipboard();
     EXPECT_EQ(grid.rowCells(2), cells({"7", "8", "8", "Y", "N", "Sensor"}));
+    test::savePng(&network, QStringLiteral("devicenet_network_pasted"));
     test::typeIntoCell(view, 0, 1, QStringLiteral("9"));
     moveTo(view, 1, 0);
     prompter.answers = {true};
