@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -162,6 +163,9 @@ void TableWindow::buildEditing(QVBoxLayout *body)
     m_toolBar->addAction(m_redoAction);
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_findAction);
+    // Undo and Redo are known by their arrows; Find says what it is.
+    if (auto *findButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(m_findAction)))
+        findButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     body->addWidget(m_toolBar);
 
     // F3 and Shift+F3 search on from the grid too.
