@@ -1,6 +1,7 @@
 #include "compiler/bank_dump.h"
 
 #include "compiler/devicenet_master_bank.h"
+#include "compiler/frame_group_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
 
@@ -124,8 +125,12 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
     return section;
 }
 
-Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset)
+Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset,
+                                        const QString &fileName)
 {
+    if (!tables::frames::frameTables(type).isEmpty() && !blockOffset &&
+        fileName.compare(u"bank2.bin", Qt::CaseInsensitive) == 0)
+        return describeFrameGroupBank(bytes, type);
     // A file of exactly one block is that block, whichever model the dump was asked for.
     const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {

@@ -33,9 +33,11 @@ struct DumpSection
 qsizetype generalBlockOffset(ModelType type);
 
 // The sections found in a bank file of the model. blockOffset overrides where the general
-// block is looked for. A file too short to hold the block is an error.
+// block is looked for. A file too short to hold the block is an error. The J1939 and NMEA 2000
+// models tell their frame bank by fileName ("bank2.bin").
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
-                                        std::optional<qsizetype> blockOffset = std::nullopt);
+                                        std::optional<qsizetype> blockOffset = std::nullopt,
+                                        const QString &fileName = {});
 
 // The general block at offset, field by field, with whether its checksum holds.
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);

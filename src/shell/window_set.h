@@ -7,6 +7,7 @@
 namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
+class TableWindow;
 } // namespace tessaro::tables
 
 namespace tessaro {
@@ -40,8 +41,13 @@ public:
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    // The J1939 or NMEA 2000 receive and transmit windows; null on the other models.
+    tables::TableWindow *frameReceive() const { return m_frameReceive; }
+    tables::TableWindow *frameTransmit() const { return m_frameTransmit; }
 
 private:
+    void addFrameWindows(Session &session);
+
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
     std::unique_ptr<TFTessaroFirmWare> m_main;
@@ -54,6 +60,8 @@ private:
     TFBootTCP *m_bootTcp = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    tables::TableWindow *m_frameReceive = nullptr;
+    tables::TableWindow *m_frameTransmit = nullptr;
 };
 
 } // namespace tessaro
