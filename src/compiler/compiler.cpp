@@ -6,6 +6,7 @@
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/profibus_slave_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,6 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
                                "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
@@ -48,7 +48,7 @@ Family familyOf(ModelType type)
     case 1:
         return {{kBank}, {}};
     case 3:
-        return {{kBank}, {kProfibusSlave}};
+        return {{kBank}, {}};
     case 4:
     case 25:
         return {{kBank}, {kModbusAccess}};
@@ -146,6 +146,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     }
     if (type == 1)
         return compileDeviceNetMaster(project);
+    if (type == 3)
+        return compileProfibusSlave(project);
     if (type == 6 || type == 14 || type == 7 || type == 28)
         return compileFrameGroups(type, project);
     return compileBlockOnly(type, project);

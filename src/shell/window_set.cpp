@@ -1,9 +1,14 @@
 #include "shell/window_set.h"
 
 #include "compiler/compiler.h"
+#include "descriptions/description_steps.h"
+#include "descriptions/profinet_file_name_dialog.h"
+#include "devcomm/advanced_functions_window.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "devcomm/update_check.h"
 #include "params/par_gen_window.h"
+#include "project/build_settings.h"
 #include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
@@ -14,11 +19,26 @@
 #include "tables/frame_groups/frame_group_tables.h"
 #include "tables/j1939/j1939_frame_windows.h"
 #include "tables/nmea/nmea_frame_windows.h"
+#include "widgets/file_dialogs.h"
 
 namespace tessaro {
 
 WindowSet::WindowSet(Session &session, Notifier &notifier)
-    : m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+    : m_ownFileDialogs(std::make_unique<FileDialogs>()),
+      m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, *m_ownFileDialogs);
+}
+
+WindowSet::WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
+    : m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, fileDialogs);
+}
+
+void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
 {
     TFTessaroFirmWare *main = m_main.get();
 
@@ -33,7 +53,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_bootTcp = new TFBootTCP(session, notifier, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
+    m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
     addFrameWindows(session);
 
     main->setProjectDialogs(m_newProject, m_openProject);
@@ -41,6 +63,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
+    main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
+    main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -54,6 +79,11 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     }
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
+    m_softOptions->setUpdateService(m_updateService.get());
+    m_softOptions->setAdvancedFunctionsAction([this] { m_advanceFunctions->exec(); });
+    main->setUpdateCheck([service = m_updateService.get()](std::function<void(bool)> done) {
+        service->check([done = std::move(done)](const UpdateCheckResult &result) { done(result.isUpdate()); });
+    });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
@@ -61,7 +91,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_bootTcp);
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
+    main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
+    main->addLanguageWindow(m_advanceFunctions);
 }
 
 WindowSet::~WindowSet() = default;

@@ -283,8 +283,11 @@ Result<QList<FrameRow>> readFrameTable(ModelType type, FrameTable table, const P
     if (!load.complete()) {
         const bool onlyTooMany =
             load.status.ok() && load.shortfall.reasons.size() == 1 && data.first().origin(kFrameBankRecords - 1) >= 0;
-        if (!onlyTooMany)
-            return Error(load.message());
+        if (!onlyTooMany) {
+            Error error(load.message());
+            error.file = fileName;
+            return error;
+        }
         Error error(QStringLiteral("%1 holds %2 rows, but the frame bank takes at most %3.")
                         .arg(fileName)
                         .arg(kFrameBankRecords + load.shortfall.rowsNotShown)
