@@ -16,6 +16,7 @@ target_sources(tessaro_core PRIVATE
 target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_groups/frame_group_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/j1939/j1939_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp

@@ -150,9 +150,11 @@ QList<FrameTable> frameTables(ModelType type)
     }
 }
 
-TableSchema frameTableSchema(FrameTable table, GridSchema grid)
+TableSchema frameTableSchema(FrameTable table, GridSchema grid, const QList<int> &widths)
 {
     grid.rowCount = kFrameGridRows;
+    for (qsizetype column = 0; column < grid.columns.size() && column < widths.size(); ++column)
+        grid.columns[column].width = widths.at(column);
     TableSchema schema;
     schema.fileName = frameTableFile(table);
     // The transmit files share the receive file's root element.

@@ -36,8 +36,9 @@ qint32 frameAreaBytes(FrameTable table);
 QList<FrameTable> frameTables(ModelType type);
 
 // The schema of a frame table around its grid: file, root element, 62 rows, the window's
-// width, Delete Row asking only on a data row.
-TableSchema frameTableSchema(FrameTable table, GridSchema grid);
+// width, Delete Row asking only on a data row. widths are the columns' pixel widths in column
+// order, chosen so that every column fits the fixed window without scrolling sideways.
+TableSchema frameTableSchema(FrameTable table, GridSchema grid, const QList<int> &widths);
 
 // A check-box cell (or attribute) that says yes: "Y" after trimming, in any case.
 bool isTicked(const QString &cell);

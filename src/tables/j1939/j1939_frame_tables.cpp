@@ -80,7 +80,8 @@ TableSchema receiveSchema(ModelType)
             frames::kJ1939AreaBytes, 604),
     };
 
-    TableSchema schema = frames::frameTableSchema(frames::FrameTable::J1939Receive, std::move(grid));
+    TableSchema schema =
+        frames::frameTableSchema(frames::FrameTable::J1939Receive, std::move(grid), {64, 70, 72, 84, 64, 64, 64, 228});
     schema.texts.title = 583;
     schema.texts.caption = 584;
     schema.texts.ok = 585;
@@ -126,7 +127,8 @@ TableSchema transmitSchema(ModelType)
         frames::sendTimerCheck(TransmitOnTimer, TransmitSendTimer, 630),
     };
 
-    TableSchema schema = frames::frameTableSchema(frames::FrameTable::J1939Transmit, std::move(grid));
+    TableSchema schema = frames::frameTableSchema(frames::FrameTable::J1939Transmit, std::move(grid),
+                                                  {60, 64, 70, 72, 64, 64, 64, 64, 64, 124});
     schema.texts.title = 606;
     schema.texts.caption = 607;
     schema.texts.ok = 608;

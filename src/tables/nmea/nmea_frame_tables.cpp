@@ -54,7 +54,8 @@ TableSchema receiveSchema(ModelType)
             frames::kNmeaAreaBytes, 219),
     };
 
-    TableSchema schema = frames::frameTableSchema(frames::FrameTable::NmeaReceive, std::move(grid));
+    TableSchema schema =
+        frames::frameTableSchema(frames::FrameTable::NmeaReceive, std::move(grid), {70, 72, 84, 64, 64, 64, 64, 238});
     schema.texts.title = 197;
     schema.texts.caption = 198;
     schema.texts.ok = 199;
@@ -95,7 +96,8 @@ TableSchema transmitSchema(ModelType)
         frames::sendTimerCheck(TransmitOnTimer, TransmitSendTimer, 245),
     };
 
-    TableSchema schema = frames::frameTableSchema(frames::FrameTable::NmeaTransmit, std::move(grid));
+    TableSchema schema = frames::frameTableSchema(frames::FrameTable::NmeaTransmit, std::move(grid),
+                                                  {60, 70, 72, 64, 64, 64, 64, 64, 64, 134});
     schema.texts.title = 221;
     schema.texts.caption = 222;
     schema.texts.ok = 223;
