@@ -4,6 +4,7 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_csv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_registry.cpp
