@@ -39,6 +39,12 @@ Commands:
   table save --project NAME|--project-dir DIR --table FILE
                                            load, check and rewrite a table as its window's OK
                                            does; prints the path
+  table export --project NAME|--project-dir DIR --table FILE [--out CSV]
+                                           write a grid table as CSV (RFC 4180, a header row of
+                                           attribute names, a "grid" column with several grids)
+  table import --project NAME|--project-dir DIR --table FILE CSV
+                                           rebuild a table from CSV; written only when the
+                                           checks of its window's OK pass
   update-job --project NAME|--project-dir DIR --ip A.B.C.D [--no-firmware] [--no-read-firmware]
              [--no-project] [--no-read-project] [--run]
   ping A.B.C.D                             ping a device as the update window does

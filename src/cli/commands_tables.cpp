@@ -1,6 +1,9 @@
 #include "cli/commands.h"
 
+#include "common/atomic_file.h"
 #include "tables/table_registry.h"
+
+#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,12 +111,122 @@ int runTableSave(CliContext &context, QStringList args)
     return ExitOk;
 }
 
+// The grid table named by --table, or the usage or user error already printed.
+std::optional<tables::StoredTable> namedGridTable(CliContext &context, const QString &name, int &exitCode)
+{
+    const QList<tables::StoredTable> all = tables::storedTables(context.session().modelType());
+    const auto named = std::find_if(all.cbegin(), all.cend(), [&name](const tables::StoredTable &t) {
+        return t.fileName.compare(name, Qt::CaseInsensitive) == 0 && t.schema;
+    });
+    if (named != all.cend())
+        return *named;
+    QStringList names;
+    for (const tables::StoredTable &table : all)
+        if (table.schema)
+            names << table.fileName;
+    exitCode = context.userError(QStringLiteral("No grid table %1 in this model (tables: %2)")
+                                     .arg(name, names.isEmpty() ? QStringLiteral("none") : names.join(u", ")));
+    return std::nullopt;
+}
+
+// Opens the project of --project/--project-dir; exitCode set when it could not.
+bool openProject(CliContext &context, QStringList &args, int &exitCode)
+{
+    const auto given = [&args](const char *option) {
+        const qsizetype index = args.indexOf(QString::fromLatin1(option));
+        return index >= 0 && index + 1 < args.size();
+    };
+    const bool projectGiven = given("--project") || given("--project-dir");
+    if (context.openProjectFromArgs(args))
+        return true;
+    exitCode = projectGiven ? ExitUserError : ExitUsage;
+    return false;
+}
+
+// Each grid of the stored table as CSV, to --out or to standard output.
+int runTableExport(CliContext &context, QStringList args)
+{
+    const QString usage =
+        QStringLiteral("Usage: table export --project NAME|--project-dir DIR --table FILE [--out CSV]");
+    bool missingValue = false;
+    const std::optional<QString> name = CliContext::takeOption(args, QStringLiteral("--table"), &missingValue);
+    bool missingOut = false;
+    const std::optional<QString> out = CliContext::takeOption(args, QStringLiteral("--out"), &missingOut);
+    if (missingValue || missingOut || !name)
+        return context.usageError(usage);
+    int exitCode = ExitOk;
+    if (!openProject(context, args, exitCode))
+        return exitCode;
+    if (!args.isEmpty())
+        return context.usageError(QStringLiteral("Unexpected argument: %1").arg(args.first()));
+    const std::optional<tables::StoredTable> table = namedGridTable(context, *name, exitCode);
+    if (!table)
+        return exitCode;
+
+    const Result<QByteArray> csv = tables::exportStoredGridTable(*table->schema, context.session());
+    if (!csv)
+        return context.userError(csv.error().message);
+    if (!out) {
+        context.out() << QString::fromUtf8(csv.value());
+        context.out().flush();
+        return ExitOk;
+    }
+    const Status written = writeFileAtomically(*out, csv.value());
+    if (!written)
+        return context.userError(written.error().message);
+    if (context.json())
+        context.out() << QString::fromUtf8(
+            QJsonDocument(QJsonObject{{QStringLiteral("table"), table->fileName}, {QStringLiteral("path"), *out}})
+                .toJson(QJsonDocument::Indented));
+    else
+        context.out() << *out << '\n';
+    context.out().flush();
+    return ExitOk;
+}
+
+// The table file rebuilt from CSV when it passes the checks of the window's OK.
+int runTableImport(CliContext &context, QStringList args)
+{
+    const QString usage = QStringLiteral("Usage: table import --project NAME|--project-dir DIR --table FILE CSV");
+    bool missingValue = false;
+    const std::optional<QString> name = CliContext::takeOption(args, QStringLiteral("--table"), &missingValue);
+    if (missingValue || !name)
+        return context.usageError(usage);
+    int exitCode = ExitOk;
+    if (!openProject(context, args, exitCode))
+        return exitCode;
+    if (args.size() != 1)
+        return context.usageError(usage);
+    const QString csvPath = args.takeFirst();
+    const std::optional<tables::StoredTable> table = namedGridTable(context, *name, exitCode);
+    if (!table)
+        return exitCode;
+
+    QFile file(csvPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return context.userError(QStringLiteral("Cannot read %1: %2").arg(csvPath, file.errorString()));
+    const Result<QString> saved = tables::importStoredGridTable(*table->schema, context.session(), file.readAll());
+    if (!saved)
+        return context.userError(saved.error().message);
+    if (context.json())
+        context.out() << QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("table"), table->fileName},
+                                                                     {QStringLiteral("path"), saved.value()}})
+                                               .toJson(QJsonDocument::Indented));
+    else
+        context.out() << saved.value() << '\n';
+    context.out().flush();
+    return ExitOk;
+}
+
 } // namespace
 
 int runTable(CliContext &context, QStringList args)
 {
-    const QString usage = QStringLiteral("Usage: table check --project NAME|--project-dir DIR [--table FILE]\n"
-                                         "       table save --project NAME|--project-dir DIR --table FILE");
+    const QString usage =
+        QStringLiteral("Usage: table check --project NAME|--project-dir DIR [--table FILE]\n"
+                       "       table save --project NAME|--project-dir DIR --table FILE\n"
+                       "       table export --project NAME|--project-dir DIR --table FILE [--out CSV]\n"
+                       "       table import --project NAME|--project-dir DIR --table FILE CSV");
     if (args.isEmpty())
         return context.usageError(usage);
     const QString verb = args.takeFirst();
@@ -121,6 +234,10 @@ int runTable(CliContext &context, QStringList args)
         return runTableCheck(context, args);
     if (verb == u"save")
         return runTableSave(context, args);
+    if (verb == u"export")
+        return runTableExport(context, args);
+    if (verb == u"import")
+        return runTableImport(context, args);
     return context.usageError(usage);
 }
 

@@ -14,6 +14,16 @@ namespace {
 
 constexpr int kPollMs = 10;
 
+// Why a program that exists did not start, in the words of someone who installed it.
+QString startFailureReason(const QFileInfo &info, QProcess::ProcessError error)
+{
+    if (!info.isExecutable())
+        return QCoreApplication::translate("tessaro", "the file may not be run (it is not marked as a program).");
+    if (error == QProcess::Timedout)
+        return QCoreApplication::translate("tessaro", "it did not start in time.");
+    return QCoreApplication::translate("tessaro", "the file is not a program this computer can run.");
+}
+
 } // namespace
 
 Result<UpdaterOutcome> startAndWait(const QString &program, const QStringList &arguments,
@@ -27,10 +37,17 @@ Result<UpdaterOutcome> startAndWait(const QString &program, const QStringList &a
     // pipe can fill up and stall it once we stop waiting.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    const QFileInfo info(program);
+    if (!info.isFile()) {
+        Error error(QCoreApplication::translate("tessaro", "The update program %1 was not found in %2.")
+                        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
+        error.file = program;
+        return error;
+    }
     process->start();
     if (!process->waitForStarted()) {
-        Error error(QCoreApplication::translate("tessaro", "Cannot start %1: %2")
-                        .arg(QDir::toNativeSeparators(program), process->errorString()));
+        Error error(QCoreApplication::translate("tessaro", "The update program %1 could not be started: %2")
+                        .arg(QDir::toNativeSeparators(program), startFailureReason(info, process->error())));
         error.file = program;
         return error;
     }

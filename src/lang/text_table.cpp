@@ -1,5 +1,7 @@
 #include "lang/text_table.h"
 
+#include "common/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +136,29 @@ QString decodeLanguageFile(const QByteArray &bytes)
         return decoder.decode(bytes);
     }
     return decodeWindows1252(bytes);
+}
+
+QByteArray englishLanguageFileBytes()
+{
+    const auto &english = builtinEnglishTexts();
+    QString text = QStringLiteral("; English, written from the texts built into the program.\r\n");
+    for (int entry = 0; entry < kTextCount; ++entry) {
+        const QString value = QString::fromUtf16(english[entry]);
+        if (value.isEmpty() || value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(kPilcrow)) ||
+            value.contains(u"/#/"))
+            continue;
+        text +=
+            QStringLiteral("STR%1 = ").arg(entry) + QChar(kPilcrow) + value + QChar(kPilcrow) + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+Status ensureEnglishLanguageFile(const QString &languageFolder)
+{
+    const QString path = QDir(languageFolder).filePath(QStringLiteral("English.lng"));
+    if (QFileInfo::exists(path))
+        return {};
+    return writeFileAtomically(path, englishLanguageFileBytes());
 }
 
 QStringList listLanguageFiles(const QString &languageFolder)

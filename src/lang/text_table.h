@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "lang/builtin_texts.h"
 
 #include <QString>
@@ -35,6 +36,14 @@ private:
 // Decodes a language file: a UTF-8 or UTF-16 byte-order mark selects that encoding, anything
 // else is read as Windows-1252.
 QString decodeLanguageFile(const QByteArray &bytes);
+
+// The built-in English texts in the form of a language file (UTF-8 with byte-order mark, each
+// text between pilcrows so that leading and trailing blanks survive). Texts a line cannot
+// carry (line breaks, the comment mark "/#/") are left out: the built-in table has them anyway.
+QByteArray englishLanguageFileBytes();
+// Writes LANGUAGE/English.lng from the built-in texts when the folder has none, so that the
+// language page always offers the way back to English. A file already there is kept.
+Status ensureEnglishLanguageFile(const QString &languageFolder);
 
 // The "*.lng" plain files of the folder that are not read-only, names with the extension,
 // sorted without regard to case.

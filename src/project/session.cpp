@@ -12,6 +12,9 @@ Session::Session(ModelType type, const QString &programFolder) : m_type(type), m
 void Session::start()
 {
     m_workspace.prepare();
+    // Without it a user who switched language would have no way back to English; a workspace
+    // that cannot be written keeps working on the built-in texts.
+    (void)ensureEnglishLanguageFile(m_workspace.languageFolder());
     m_settings = Settings::load(m_workspace.settingsFile());
     m_settings.language = loadLanguage(m_settings.language);
     const QString stored = m_settings.projectName;
@@ -31,6 +34,8 @@ QString Session::loadLanguage(const QString &language)
 
 Status Session::saveSettings() const
 {
+    if (!m_keepSettings)
+        return {};
     return m_settings.save(m_workspace.settingsFile());
 }
 

@@ -30,7 +30,10 @@ public:
 
     // Loads a language into the text table and returns the language in effect.
     QString loadLanguage(const QString &language);
+    // Writes the settings file; does nothing once keepSettings(false) was called (a second
+    // program on the same workspace leaves the first one's settings alone).
     Status saveSettings() const;
+    void keepSettings(bool keep) { m_keepSettings = keep; }
 
     // The new-project dialog's operation: on success the project is open and its files set.
     ProjectNameError createProject(const QString &name);
@@ -45,6 +48,7 @@ private:
     Settings m_settings;
     ProjectState m_project;
     TextTable m_texts;
+    bool m_keepSettings = true;
 };
 
 } // namespace tessaro

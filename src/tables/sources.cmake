@@ -8,6 +8,7 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_editing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_csv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_registry.cpp

@@ -8,6 +8,7 @@
 #include "tables/j1939/j1939_frame_tables.h"
 #include "tables/nmea/nmea_frame_tables.h"
 #include "tables/table_checks.h"
+#include "tables/table_csv.h"
 #include "tables/table_file.h"
 
 #include <QDir>
@@ -132,25 +133,52 @@ std::optional<QString> checkStoredGridTable(const TableSchema &schema, const Ses
     return std::nullopt;
 }
 
+namespace {
+
+// What OK does once the rows are in the grids: check, write, keep the other files in step.
+Result<QString> checkAndWrite(const TableSchema &schema, PreparedTable &prepared, const TableData &data,
+                              const Session &session)
+{
+    if (const std::optional<CheckFailure> failure = runChecks(prepared.schema, data, prepared.context))
+        return Error(failure->message);
+    const QString path = tableFilePath(session, schema.fileName);
+    const Status saved = saveTableFile(prepared.schema, data, tableSwVersion(schema, session.model().swVersion), path);
+    if (!saved)
+        return saved.error();
+    if (prepared.schema.afterSave) {
+        const Status followed = prepared.schema.afterSave(data, session.project());
+        if (!followed)
+            return followed.error();
+    }
+    return path;
+}
+
+} // namespace
+
 Result<QString> saveStoredGridTable(const TableSchema &schema, const Session &session)
 {
     StoredGrid stored = loadStoredGrid(schema, session);
     if (!stored.load.complete())
         return Error(stored.load.message());
-    if (const std::optional<CheckFailure> failure =
-            runChecks(stored.prepared.schema, stored.data, stored.prepared.context))
-        return Error(failure->message);
-    const QString path = tableFilePath(session, schema.fileName);
-    const Status saved =
-        saveTableFile(stored.prepared.schema, stored.data, tableSwVersion(schema, session.model().swVersion), path);
-    if (!saved)
-        return saved.error();
-    if (stored.prepared.schema.afterSave) {
-        const Status followed = stored.prepared.schema.afterSave(stored.data, session.project());
-        if (!followed)
-            return followed.error();
-    }
-    return path;
+    return checkAndWrite(schema, stored.prepared, stored.data, session);
+}
+
+Result<QByteArray> exportStoredGridTable(const TableSchema &schema, const Session &session)
+{
+    const StoredGrid stored = loadStoredGrid(schema, session);
+    if (!stored.load.complete())
+        return Error(stored.load.message());
+    return tableCsvBytes(stored.prepared.schema, stored.data);
+}
+
+Result<QString> importStoredGridTable(const TableSchema &schema, const Session &session, const QByteArray &csv)
+{
+    PreparedTable prepared = prepareTable(schema, session.project(), session.texts());
+    TableData data = makeTableData(prepared.schema);
+    const Status read = readTableCsv(prepared.schema, csv, data);
+    if (!read)
+        return read.error();
+    return checkAndWrite(schema, prepared, data, session);
 }
 
 QList<TableSchema> tableSchemas(ModelType type)

@@ -47,5 +47,10 @@ std::optional<QString> checkStoredGridTable(const TableSchema &schema, const Ses
 // OK of the grid table's window on its stored file: prepare, load (a file that did not load
 // whole fails and stays as it is), check, write. Returns the path written.
 Result<QString> saveStoredGridTable(const TableSchema &schema, const Session &session);
+// The grid table's stored file as CSV (see table_csv.h); a file that did not load whole fails.
+Result<QByteArray> exportStoredGridTable(const TableSchema &schema, const Session &session);
+// The table file rebuilt from CSV: read, then what OK does (check, write, keep other files in
+// step). Nothing is written when the CSV is refused or a check fails.
+Result<QString> importStoredGridTable(const TableSchema &schema, const Session &session, const QByteArray &csv);
 
 } // namespace tessaro::tables

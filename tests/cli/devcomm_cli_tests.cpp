@@ -105,7 +105,8 @@ TEST_F(DevcommCli, RunStartsTheUpdaterAndWaits)
     // No such updater in the program folder.
     r = run(QStringLiteral("1018"), words({"update-job", "--project", "Line2", "--ip", "192.168.2.9", "--run"}));
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update_BV.exe"))))
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The update program Ethernet_Update_BV.exe was not found in %1.")
+                                   .arg(QDir::toNativeSeparators(workspace.path()))))
         << r.err.toStdString();
 }
 

@@ -208,4 +208,80 @@ TEST_F(TableSaveCli, FailuresLeaveTheFileAsItWas)
     }
 }
 
+class TableCsvCli : public TableCheckCli
+{
+protected:
+    QStringList table(const char *verb, QStringList extra) const
+    {
+        return QStringList{QStringLiteral("--model"),     QStringLiteral("1"),
+                           QStringLiteral("--workspace"), workspace.path(),
+                           QStringLiteral("table"),       QString::fromLatin1(verb),
+                           QStringLiteral("--project"),   QStringLiteral("P"),
+                           QStringLiteral("--table"),     QStringLiteral("DNETM_Net.xml")} +
+               extra;
+    }
+};
+
+TEST_F(TableCsvCli, ExportThenImportLeavesTheFileByteIdentical)
+{
+    const QByteArray stored = "<DNET_Net><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"2\" Reset_DeviceNet=\"Y\" "
+                              "Reset_PROFINET=\"N\" Mnemonic=\"pump, &quot;east&quot;\"/>"
+                              "<row ID=\"6\" NB_IN=\"0\" NB_OUT=\"4\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" "
+                              "Mnemonic=\"\"/></DNET_Net><!--SW_VERSION = 1.102-->";
+    test::writeAll(file("DNETM_Net.xml"), stored);
+
+    const CliResult toStdout = runCli(table("export", {}));
+    EXPECT_EQ(toStdout.code, 0) << toStdout.err.toStdString();
+    EXPECT_EQ(toStdout.out, QStringLiteral("ID,NB_IN,NB_OUT,Reset_DeviceNet,Reset_PROFINET,Mnemonic\r\n"
+                                           "5,1,2,Y,N,\"pump, \"\"east\"\"\"\r\n"
+                                           "6,0,4,N,N,\r\n"));
+
+    const QString csv = workspace.path() + QStringLiteral("/net.csv");
+    CliResult result = runCli(table("export", {QStringLiteral("--out"), csv}));
+    EXPECT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_EQ(test::readAll(csv), toStdout.out.toUtf8());
+
+    test::writeAll(file("DNETM_Net.xml"), "<DNET_Net/>");
+    result = runCli(table("import", {csv}));
+    EXPECT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, file("DNETM_Net.xml") + u'\n');
+    EXPECT_EQ(test::readAll(file("DNETM_Net.xml")), stored);
+}
+
+TEST_F(TableCsvCli, ImportWritesNothingUnlessTheCsvAndTheChecksPass)
+{
+    const QByteArray stored = "<DNET_Net><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"2\" Reset_DeviceNet=\"N\" "
+                              "Reset_PROFINET=\"N\" Mnemonic=\"m\"/></DNET_Net><!--SW_VERSION = 1.102-->";
+    const QString csv = workspace.path() + QStringLiteral("/in.csv");
+    const struct
+    {
+        const char *csv;
+        const char *message;
+    } cases[] = {
+        {"ID,NB_IN,NB_OUT\r\n99,1,2\r\n", "Error in row 1!! ID must be 0 or 63\n"},
+        {"ID,Colour\r\n5,red\r\n", "Unknown column in the CSV: Colour (columns: ID, NB_IN, NB_OUT, "},
+        {"ID,NB_IN\r\n5,\"1\r\n", "CSV record 2: a quoted field is not closed\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.csv);
+        test::writeAll(file("DNETM_Net.xml"), stored);
+        test::writeAll(csv, c.csv);
+        const CliResult result = runCli(table("import", {csv}));
+        EXPECT_EQ(result.code, 1);
+        EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.message))) << result.err.toStdString();
+        EXPECT_EQ(test::readAll(file("DNETM_Net.xml")), stored);
+    }
+
+    // A file that did not load whole is not exported as if it were the table.
+    test::writeAll(file("DNETM_Net.xml"), "<DNET_Net><row ID=\"1\" NB_IN=\"1\" Mnemonic=\"\"/></DNET_Net>");
+    EXPECT_EQ(runCli(table("export", {})).code, 1);
+
+    EXPECT_EQ(runCli(table("import", {workspace.path() + QStringLiteral("/absent.csv")})).code, 1);
+    EXPECT_EQ(runCli(table("import", {})).code, 2);
+    EXPECT_EQ(runCli(table("export", {QStringLiteral("--out")})).code, 2);
+    QStringList offsets = table("export", {});
+    offsets.replace(offsets.indexOf(QStringLiteral("DNETM_Net.xml")), QStringLiteral("DNETM_DefOff.xml"));
+    EXPECT_EQ(runCli(offsets).code, 1);
+}
+
 } // namespace

@@ -214,11 +214,11 @@ TEST_F(UpdateWindowTest, ExecuteReportsWhatStopsTheJob)
     open(18);
     window->show();
     reachOptionsPage();
-    // No updater in the program folder: its path and the reason.
+    // No updater in the program folder: said in the user's words, with the folder.
     click("Btn_Update");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.exe"))))
-        << messages[0].toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("The update program Ethernet_Update.exe was not found in %1.")
+                               .arg(QDir::toNativeSeparators(workspace.path())));
 
     // A broken ParGen.xml: the reader's error, and no job file.
     const QString jobFile = QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.xml"));

@@ -76,8 +76,9 @@ TEST(SoftOptions, ShowsThePagesOfTheModel)
         EXPECT_EQ(pages->currentIndex(), 0);
         EXPECT_EQ(child<QPushButton>(&options, QStringLiteral("Btn_OK"))->text(), QStringLiteral("OK"));
         EXPECT_EQ(child<QPushButton>(&options, QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Cancel"));
-        // No language file at all: no slot, English texts.
-        for (int slot = 1; slot <= 6; ++slot)
+        // A fresh workspace has only the English file the program writes: one slot, English texts.
+        EXPECT_FALSE(child<QLabel>(&options, QStringLiteral("L_Lang1"))->isHidden());
+        for (int slot = 2; slot <= 6; ++slot)
             EXPECT_TRUE(child<QLabel>(&options, QStringLiteral("L_Lang%1").arg(slot))->isHidden());
         EXPECT_EQ(child<QLabel>(&options, QStringLiteral("L_Selected_Language"))->text(),
                   QStringLiteral("Selected Language : English"));

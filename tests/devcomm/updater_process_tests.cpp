@@ -85,14 +85,23 @@ TEST(UpdaterProcess, ExitCodeOtherThanZeroIsReported)
     EXPECT_TRUE(message.contains(program)) << message.toStdString();
 }
 
-TEST(UpdaterProcess, MissingProgramIsAnErrorWithPathAndReason)
+TEST(UpdaterProcess, AnUpdaterThatCannotStartIsToldInTheUsersWords)
 {
     test::TempWorkspace workspace;
     const QString program = QDir(workspace.path()).filePath(QStringLiteral("Ethernet_Update.exe"));
-    const auto outcome = startAndWait(program, {});
+    auto outcome = startAndWait(program, {});
     ASSERT_FALSE(outcome.ok());
-    EXPECT_TRUE(outcome.error().message.contains(program)) << outcome.error().message.toStdString();
-    EXPECT_GT(outcome.error().message.size(), program.size() + 20) << outcome.error().message.toStdString();
+    EXPECT_EQ(outcome.error().message, QStringLiteral("The update program Ethernet_Update.exe was not found in %1.")
+                                           .arg(QDir::toNativeSeparators(workspace.path())));
+
+    test::writeAll(program, "not a program");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
+    outcome = startAndWait(program, {});
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().message,
+              QStringLiteral("The update program %1 could not be started: the file may not be run (it is not marked as "
+                             "a program).")
+                  .arg(QDir::toNativeSeparators(program)));
 }
 
 TEST(UpdaterProcess, UpdaterOutlivingTheWaitIsLeftRunning)

@@ -145,3 +145,36 @@ TEST(LanguageFile, ListSkipsFoldersAndReadOnlyFiles)
     EXPECT_EQ(listLanguageFiles(dir.path()), QStringList({QStringLiteral("Deutsch.lng"), QStringLiteral("English.lng"),
                                                           QStringLiteral("italiano.lng")}));
 }
+
+TEST(LanguageFile, EnglishFileWrittenFromTheBuiltInTextsLeadsBackToEnglish)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    test::writeAll(QDir(folder.path()).filePath(QStringLiteral("Test.lng")), "STR0 = Anfang\r\nSTR15 = X\r\n");
+    ASSERT_TRUE(ensureEnglishLanguageFile(folder.path()).ok());
+    EXPECT_EQ(listLanguageFiles(folder.path()),
+              (QStringList{QStringLiteral("English.lng"), QStringLiteral("Test.lng")}));
+
+    // Every entry comes back exactly, edge blanks included, after the other language.
+    TextTable table;
+    ASSERT_EQ(table.loadLanguage(folder.path(), QStringLiteral("Test")), QStringLiteral("Test"));
+    EXPECT_EQ(table.text(0), QStringLiteral("Anfang"));
+    const TextTable english;
+    for (int entry = 0; entry < kTextCount; ++entry)
+        table.setText(entry, QStringLiteral("?"));
+    table.applyLanguageFile(QDir(folder.path()).filePath(QStringLiteral("English.lng")));
+    int carried = 0;
+    for (int entry = 0; entry < kTextCount; ++entry) {
+        if (table.text(entry) == QStringLiteral("?"))
+            continue; // a text a line cannot hold; the built-in table has it
+        ++carried;
+        EXPECT_EQ(table.text(entry), english.text(entry)) << entry;
+    }
+    EXPECT_GT(carried, kTextCount / 2);
+
+    // A file the user changed is theirs: never overwritten.
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("English.lng"));
+    test::writeAll(path, "STR0 = Start\r\n");
+    ASSERT_TRUE(ensureEnglishLanguageFile(folder.path()).ok());
+    EXPECT_EQ(test::readAll(path), QByteArray("STR0 = Start\r\n"));
+}

@@ -1,5 +1,6 @@
 #include "project/session.h"
 #include "project/workspace.h"
+#include "project/workspace_lock.h"
 
 #include "support/test_support.h"
 
@@ -34,6 +35,26 @@ TEST(Workspace, FirstStartInAnEmptyFolder)
     EXPECT_FALSE(session.settings().enableJumpFieldTables);
     EXPECT_FALSE(session.settings().doubleClickAutoSize);
     EXPECT_EQ(session.text(9), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(listLanguageFiles(session.workspace().languageFolder()), QStringList{QStringLiteral("English.lng")});
+}
+
+TEST(Workspace, SecondProgramOnTheSameWorkspaceLeavesTheSettingsAlone)
+{
+    QTemporaryDir dir;
+    WorkspaceLock first(dir.path());
+    ASSERT_TRUE(first.tryLock());
+    WorkspaceLock second(dir.path());
+    EXPECT_FALSE(second.tryLock());
+
+    Session session(1, dir.path());
+    session.start();
+    session.settings().ipAddress = QStringLiteral("10.0.0.9");
+    session.keepSettings(false);
+    ASSERT_TRUE(session.saveSettings().ok());
+    EXPECT_FALSE(QFileInfo::exists(session.workspace().settingsFile()));
+    session.keepSettings(true);
+    ASSERT_TRUE(session.saveSettings().ok());
+    EXPECT_TRUE(QFileInfo::exists(session.workspace().settingsFile()));
 }
 
 TEST(Settings, EachValueFallsBackOnItsOwn)
