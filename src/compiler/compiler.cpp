@@ -5,6 +5,7 @@
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/snmp_agent_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,6 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 // Table layouts the families need beyond the general block, named as the user knows them.
 const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
                                "CAN_Send_Info.xml)";
-const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
 const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
@@ -45,7 +45,7 @@ Family familyOf(ModelType type)
     case 27:
         return {{kBank1, kBank2}, {kCanFrames}};
     case 15:
-        return {{kBank1, kBank2}, {kCanFrames, kSnmpTraps}};
+        return {{kBank1, kBank2}, {kCanFrames}};
     case 1:
         return {{kBank}, {}};
     case 3:
@@ -56,16 +56,16 @@ Family familyOf(ModelType type)
     case 18:
     case 30:
     case 1018:
-        return {{kBank}, {kModbusAccess, kSnmpTraps}};
+        return {{kBank}, {kModbusAccess}};
     case 16:
     case 17:
     case 20:
-        return {{kBank}, {kSnmpTraps}};
+        return {{kBank}, {}};
     case 6:
     case 14:
         return {{kBank1, kBank2}, {kJ1939Frames}};
     case 32:
-        return {{kBank1, kBank2}, {kJ1939Frames, kSnmpTraps}};
+        return {{kBank1, kBank2}, {kJ1939Frames}};
     case 7:
     case 28:
         return {{kBank1, kBank2}, {kNmeaFrames}};
@@ -78,7 +78,7 @@ Family familyOf(ModelType type)
     case 11:
         return {{kBank1, kBank2}, {kModbusTcpAccess}};
     case 19:
-        return {{kBank}, {kModbusTcpAccess, kSnmpTraps}};
+        return {{kBank}, {kModbusTcpAccess}};
     case 22:
         return {{kBank}, {kDmx}};
     case 29:
@@ -148,6 +148,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     }
     if (type == 1)
         return compileDeviceNetMaster(project);
+    if (type == 16 || type == 17 || type == 20)
+        return compileSnmpAgent(type, project);
     return compileBlockOnly(type, project);
 }
 

@@ -3,6 +3,8 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
@@ -13,6 +15,7 @@ target_sources(tessaro_core PRIVATE
 target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp

@@ -4,6 +4,7 @@
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
+#include "tables/snmp/snmp_trap_table.h"
 #include "tables/table_checks.h"
 #include "tables/table_file.h"
 
@@ -30,6 +31,7 @@ const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
         {{1}, &deviceNetNetworkSchema},
+        {{15, 16, 17, 18, 19, 20, 30, 32, 1018}, &snmp::snmpTrapSchema},
     };
     return registrations;
 }
