@@ -90,12 +90,12 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
         {14, "bank1.bin,bank2.bin", "J1939_Send_Frames.xml"},
-        {15, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
-        {16, "bank.bin", "SNMP_Trap.xml"},
-        {17, "bank.bin", "SNMP_Trap.xml"},
+        {15, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
+        {16, "bank.bin", nullptr},
+        {17, "bank.bin", nullptr},
         {18, "bank.bin", "ModbusM_SetAccess.xml"},
         {19, "bank.bin", "ModbusTCPM_SetAccess.xml"},
-        {20, "bank.bin", "SNMP_Trap.xml"},
+        {20, "bank.bin", nullptr},
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
         {22, "bank.bin", "DMX_Default_Values.xml"},
         {23, "bank.bin", nullptr},
@@ -105,7 +105,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
         {28, "bank1.bin,bank2.bin", "NMEA_Send_Frames.xml"},
         {29, "bank1.bin,bank2.bin", "DMX_Default_Values.xml"},
-        {30, "bank.bin", "SNMP_Trap.xml"},
+        {30, "bank.bin", "ModbusM_SetAccess.xml"},
         {31, "bank.bin", nullptr},
         {32, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
         {1018, "bank.bin", "ModbusM_SetAccess.xml"},
@@ -121,7 +121,8 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
             ASSERT_EQ(banks->size(), 1);
-            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : 2048);
+            const bool snmpAgent = c.type == 16 || c.type == 17 || c.type == 20;
+            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : (snmpAgent ? 26624 : 2048));
             continue;
         }
         ASSERT_FALSE(banks.ok());
