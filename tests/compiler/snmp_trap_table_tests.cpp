@@ -72,8 +72,8 @@ TEST(SnmpAgentBankTest, ModelsMatchTheGoldensOfOneFixture)
         const ProjectState project = projectAt(workspace, c.type);
         ASSERT_TRUE(QFile::copy(snmpData(QStringLiteral("ParGen_map%1.xml").arg(c.mapType)),
                                 project.filePath(QStringLiteral("ParGen.xml"))));
-        ASSERT_TRUE(QFile::copy(snmpData(QStringLiteral("SNMP_Trap.xml")),
-                                project.filePath(QStringLiteral("SNMP_Trap.xml"))));
+        ASSERT_TRUE(
+            QFile::copy(snmpData(QStringLiteral("SNMP_Trap.xml")), project.filePath(QStringLiteral("SNMP_Trap.xml"))));
         auto banks = Compile(c.type, project);
         ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
         ASSERT_EQ(banks->size(), 1);
@@ -151,8 +151,8 @@ TEST(SnmpTrapTableTest, RecordFieldsFollowTheModelAndTheDefaults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const bool read = !c.read.isEmpty();
-        auto bytes = tableBytes(c.type, read ? trapFile("<row " + c.read + "/>")
-                                             : trapFile({}, "<row " + c.write + "/>"));
+        auto bytes =
+            tableBytes(c.type, read ? trapFile("<row " + c.read + "/>") : trapFile({}, "<row " + c.write + "/>"));
         ASSERT_TRUE(bytes.ok()) << bytes.error().message.toStdString();
         const qsizetype at = (read ? 0 : kSnmpTrapTableSize / 2) + c.offset;
         const quint32 value = c.width == 1 ? readU8(bytes.value(), at)
@@ -202,9 +202,8 @@ TEST(SnmpTrapTableTest, TheMapTypeDecidesWhetherTheFileIsRead)
         bool reads;
     };
     const Case cases[] = {
-        {15, 0, true},  {20, 0, true},  {32, 0, true},   {16, 1, true},   {16, 0, false}, {17, 1, true},
-        {17, 2, false}, {18, 0, false}, {19, 1, true},   {30, 1, true},   {1018, 1, true}, {1018, 0, false},
-        {1, 1, false},  {21, 1, false},
+        {15, 0, true},  {20, 0, true}, {32, 0, true}, {16, 1, true},   {16, 0, false},   {17, 1, true}, {17, 2, false},
+        {18, 0, false}, {19, 1, true}, {30, 1, true}, {1018, 1, true}, {1018, 0, false}, {1, 1, false}, {21, 1, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(readsSnmpTrapFile(c.type, c.mapType), c.reads) << c.type << " map " << c.mapType;
