@@ -30,6 +30,10 @@ Commands:
   params show|set|check --project NAME|--project-dir DIR [KEY=VALUE...]
   compile --project NAME|--project-dir DIR compile the project into its bank files
   bank dump FILE [--offset N]              show the blocks of a bank file
+  describe --project NAME|--project-dir DIR [--out DIR] [--only gsdml|gsd|eds|mib]
+           [--user-part TEXT] [--gsd-name NAME] [--overwrite]
+                                           write the model's description files (GSDML, GSD, ...);
+                                           SOURCE_DATE_EPOCH fixes the date in their names
   table check --project NAME|--project-dir DIR [--table FILE]
                                            check the stored tables as their windows' OK does
   table save --project NAME|--project-dir DIR --table FILE
@@ -47,6 +51,8 @@ using Command = std::function<int(CliContext &, QStringList)>;
 
 const std::map<QString, Command> &commands()
 {
+    // One command per line (clang-format would pack an even count into two columns).
+    // clang-format off
     static const std::map<QString, Command> table = {
         {QStringLiteral("models"), runModels},
         {QStringLiteral("model"), runModel},
@@ -57,11 +63,13 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("params"), runParams},
         {QStringLiteral("compile"), runCompile},
         {QStringLiteral("bank"), runBank},
+        {QStringLiteral("describe"), runDescribe},
         {QStringLiteral("table"), runTable},
         {QStringLiteral("update-job"), runUpdateJob},
         {QStringLiteral("ping"), runPing},
         {QStringLiteral("mbus"), runMbus},
     };
+    // clang-format on
     return table;
 }
 

@@ -17,6 +17,7 @@ int runOpen(CliContext &context, QStringList args);
 int runParams(CliContext &context, QStringList args);    // params show|set|check
 int runCompile(CliContext &context, QStringList args);   // compile
 int runBank(CliContext &context, QStringList args);      // bank dump
+int runDescribe(CliContext &context, QStringList args);  // describe
 int runTable(CliContext &context, QStringList args);     // table check|save
 int runUpdateJob(CliContext &context, QStringList args); // update-job
 int runPing(CliContext &context, QStringList args);      // ping

@@ -2,6 +2,7 @@ target_sources(tessaro_cli_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_context.cpp
   ${CMAKE_CURRENT_LIST_DIR}/commands_compiler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/commands_describe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/commands_devcomm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/commands_mbus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/commands_params.cpp

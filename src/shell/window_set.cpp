@@ -1,6 +1,8 @@
 #include "shell/window_set.h"
 
 #include "compiler/compiler.h"
+#include "descriptions/description_steps.h"
+#include "descriptions/profinet_file_name_dialog.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
 #include "params/par_gen_window.h"
@@ -11,11 +13,23 @@
 #include "shell/open_project_dialog.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
+#include "widgets/file_dialogs.h"
 
 namespace tessaro {
 
 WindowSet::WindowSet(Session &session, Notifier &notifier)
+    : m_ownFileDialogs(std::make_unique<FileDialogs>()), m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, *m_ownFileDialogs);
+}
+
+WindowSet::WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
     : m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, fileDialogs);
+}
+
+void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
 {
     TFTessaroFirmWare *main = m_main.get();
 
@@ -30,6 +44,7 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_bootTcp = new TFBootTCP(session, notifier, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
+    m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
@@ -37,6 +52,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
+    main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
+    main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -57,6 +75,7 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_bootTcp);
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
+    main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
 }
 

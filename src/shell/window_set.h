@@ -11,6 +11,8 @@ class TFDNet;
 
 namespace tessaro {
 
+class DescriptionSteps;
+class FileDialogs;
 class Notifier;
 class Session;
 class TFAbout;
@@ -18,6 +20,7 @@ class TFBootTCP;
 class TFNewProject;
 class TFOpenProject;
 class TFParGen;
+class TFProfinetFileName;
 class TFSoftOptions;
 class TFTessaroFirmWare;
 
@@ -26,6 +29,9 @@ class TFTessaroFirmWare;
 class WindowSet
 {
 public:
+    // Windows ask through notifier for message boxes and through fileDialogs for files.
+    WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+    // With the real file dialogs.
     WindowSet(Session &session, Notifier &notifier);
     ~WindowSet();
     WindowSet(const WindowSet &) = delete;
@@ -40,11 +46,16 @@ public:
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
 
 private:
+    void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs; // the real dialogs when none were handed in
     std::unique_ptr<TFTessaroFirmWare> m_main;
+    std::unique_ptr<DescriptionSteps> m_descriptionSteps;
     // Owned by the main window, their parent.
     TFNewProject *m_newProject = nullptr;
     TFOpenProject *m_openProject = nullptr;
@@ -54,6 +65,7 @@ private:
     TFBootTCP *m_bootTcp = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    TFProfinetFileName *m_profinetFileName = nullptr;
 };
 
 } // namespace tessaro

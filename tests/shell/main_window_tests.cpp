@@ -194,7 +194,7 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
 {
     test::TempWorkspace workspace;
     Program program(10, workspace);
-    for (const StepButton which : {StepButton::MBus, StepButton::ProfinetXml, StepButton::CreateBin}) {
+    for (const StepButton which : {StepButton::MBus, StepButton::CreateBin}) {
         SCOPED_TRACE(objectName(which).toStdString());
         EXPECT_FALSE(program.button(which)->isEnabled());
         EXPECT_EQ(program.button(which)->toolTip(), TFTessaroFirmWare::notAvailableHint());
@@ -202,8 +202,10 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
     const QPushButton *scan = child<QPushButton>(&program.main(), QStringLiteral("Btn_ScanDecode"));
     EXPECT_FALSE(scan->isEnabled());
     EXPECT_EQ(scan->text(), QStringLiteral("Scan && Decode")); // shown as "Scan & Decode"
-    // New and Open have their dialogs, Set Communication the parameter window.
+    // New and Open have their dialogs, Set Communication the parameter window, PROFINET XML
+    // the file name dialog.
     EXPECT_TRUE(program.button(StepButton::PrmGen)->isEnabled());
+    EXPECT_TRUE(program.button(StepButton::ProfinetXml)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::New)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::Open)->isEnabled());
 
