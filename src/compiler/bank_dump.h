@@ -40,4 +40,8 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
 // The general block at offset, field by field, with whether its checksum holds.
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);
 
+// The SNMP trap table at tableOffset: the record counts of the general block at blockOffset
+// (+416, +420), then each filled read and write record with its fields.
+DumpSection describeSnmpTrapTable(const QByteArray &bytes, qsizetype tableOffset, qsizetype blockOffset);
+
 } // namespace tessaro::compiler

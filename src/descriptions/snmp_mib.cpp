@@ -6,6 +6,7 @@
 #include <tessaro_maker_address.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace tessaro::descriptions {
@@ -349,6 +350,11 @@ Result<QByteArray> renderSnmpMib(const MibValues &values, const MibMaker &maker)
     conformanceLines(text, objects, notificationNames);
     text.line("END");
     return text.take();
+}
+
+QString snmpMibFileName(const QString &chosen)
+{
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".mib") : chosen;
 }
 
 bool hasSnmpMib(ModelType type)

@@ -14,6 +14,8 @@ struct SnmpTrapRows;
 namespace tessaro::descriptions {
 
 inline const QString kSnmpMibFileName = QStringLiteral("GATEWAY.mib");
+// The name (or path) chosen for the MIB with ".mib" added when it has no suffix.
+QString snmpMibFileName(const QString &chosen);
 
 // The maker texts of the MIB header, settings of the build.
 struct MibMaker

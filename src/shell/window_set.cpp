@@ -13,6 +13,7 @@
 #include "shell/open_project_dialog.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
+#include "tables/snmp/snmp_trap_window.h"
 #include "widgets/file_dialogs.h"
 
 namespace tessaro {
@@ -46,6 +47,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    m_snmpTrapAccess = new tables::TFSNMP_Trap_Access(session, m_clipboard, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
@@ -55,6 +57,8 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
     main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
     main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
+    main->setStepAction(StepButton::SnmpTrap, [this] { m_snmpTrapAccess->exec(); });
+    main->setStepAction(StepButton::SnmpMib, [this] { m_descriptionSteps->snmpMib(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -77,6 +81,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_dnet);
     main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
+    main->addLanguageWindow(m_snmpTrapAccess);
 }
 
 WindowSet::~WindowSet() = default;

@@ -7,6 +7,7 @@
 namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
+class TFSNMP_Trap_Access;
 } // namespace tessaro::tables
 
 namespace tessaro {
@@ -47,6 +48,7 @@ public:
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
     TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
+    tables::TFSNMP_Trap_Access &snmpTrapAccess() const { return *m_snmpTrapAccess; }
 
 private:
     void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
@@ -66,6 +68,7 @@ private:
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
     TFProfinetFileName *m_profinetFileName = nullptr;
+    tables::TFSNMP_Trap_Access *m_snmpTrapAccess = nullptr;
 };
 
 } // namespace tessaro
