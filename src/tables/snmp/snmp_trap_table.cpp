@@ -209,6 +209,20 @@ std::optional<QString> checkDescriptionsDiffer(const TableSchema &schema, const 
     return std::nullopt;
 }
 
+// The compile and the checks read the check boxes in any case; the grid ticks only "Y", so
+// a hand-written "y" is shown as the tick it stands for.
+void upperCaseCheckBoxes(RowAttributes &attributes)
+{
+    for (const char *name : {"Enable", "On_Change", "On_Command", "On_Timer"}) {
+        const QString attribute = QString::fromLatin1(name);
+        if (!attributes.contains(attribute))
+            continue;
+        const QString value = attributes.value(attribute);
+        if (value == u"y" || value == u"n")
+            attributes.set(attribute, value.toUpper());
+    }
+}
+
 // Column 0: enabled rows carry 1, 2, 3 ... in grid order (their index in the agent's table),
 // disabled rows nothing.
 QStringList enabledRowIndex(const TableGrid &grid)
@@ -219,6 +233,15 @@ QStringList enabledRowIndex(const TableGrid &grid)
     for (int row = 0; row < grid.rowCount(); ++row)
         labels.append(isEnabledCell(grid.cell(row, 0)) ? QString::number(next++) : QString());
     return labels;
+}
+
+// Widths that show each header whole and the longest text a cell takes (15 characters, a
+// dotted address, "Float * 1000"); the Mnemonic widths are set by each showing.
+void setWidths(QList<ColumnDescriptor> &columns, std::initializer_list<int> widths)
+{
+    int column = 0;
+    for (const int width : widths)
+        columns[column++].width = width;
 }
 
 GridSchema readGrid()
@@ -247,9 +270,11 @@ GridSchema readGrid()
         list("Conversion", 1081, 1083, conversionNames(), QStringLiteral("None")),
         text(ColumnKind::Mnemonic, "Mnemonic", 1029, 1051),
     };
+    setWidths(grid.columns, {62, 130, 60, 88, 70, 76, 80, 68, 70, 112, 108, 110, 96});
     grid.checks = {
         [](const TableGrid &g, int row, CheckContext &context) { return checkRow(kReadLayout, g, row, context); }};
     grid.rowLabels = enabledRowIndex;
+    grid.loadRow = upperCaseCheckBoxes;
     return grid;
 }
 
@@ -274,9 +299,11 @@ GridSchema writeGrid()
         list("Conversion", 1082, 1084, conversionNames(), QStringLiteral("None")),
         text(ColumnKind::Mnemonic, "Mnemonic", 1038, 1059),
     };
+    setWidths(grid.columns, {62, 130, 60, 68, 70, 112, 108, 96});
     grid.checks = {
         [](const TableGrid &g, int row, CheckContext &context) { return checkRow(kWriteLayout, g, row, context); }};
     grid.rowLabels = enabledRowIndex;
+    grid.loadRow = upperCaseCheckBoxes;
     return grid;
 }
 

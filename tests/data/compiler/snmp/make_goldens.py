@@ -73,6 +73,21 @@ WRITE_ROWS = [
          Description="label", Conversion="Float / 1000"),
 ]
 
+# The rows the window test types into model 17's window (dynamic map): the second read row is
+# disabled. The window writes every attribute; these are the values that reach the bank.
+WINDOW_READ_ROWS = [
+    dict(Enable="Y", Community_Name="Public", Type="Int", On_Change="Y", On_Command="Y", On_Timer="Y",
+         Time="250", Position="12", Bit="2", NumBits="10", Description="level", IP_Address="192.168.1.125",
+         Conversion="Float * 100"),
+    dict(Enable="N", Community_Name="Private"),
+    dict(Enable="Y", Community_Name="Public", Type="String", On_Change="N", On_Command="N", On_Timer="N",
+         Position="100", Bit="0", NumBits="8", Description="name", IP_Address="10.0.0.7", Conversion="None"),
+]
+WINDOW_WRITE_ROWS = [
+    dict(Enable="Y", Community_Name="Private", Type="Int", Position="200", Bit="0", NumBits="16",
+         Description="setpoint", Conversion="Int * 1000"),
+]
+
 CONVERSIONS = {"FLOAT": 1, "FLOAT * 10": 2, "FLOAT * 100": 3, "FLOAT / 10": 4, "FLOAT / 100": 5,
                "FLOAT * 1000": 6, "FLOAT / 1000": 7, "INT * 1000": 8}
 
@@ -126,11 +141,11 @@ def enabled(rows):
     return [r for r in rows if r.get("Enable") is None or r["Enable"].upper() == "Y"]
 
 
-def trap_table(model, map_type):
+def trap_table(model, map_type, read_rows, write_rows):
     table = bytearray(24576)
     read, write = [], []
     if model == 20 or map_type == 1:
-        read, write = enabled(READ_ROWS), enabled(WRITE_ROWS)
+        read, write = enabled(read_rows), enabled(write_rows)
     for i, row in enumerate(read):
         table[48 * i:48 * i + 48] = record(model, row, True)
     for i, row in enumerate(write):
@@ -216,8 +231,8 @@ def general_block(model, read_count, write_count):
     return k.finish()
 
 
-def bank(model, map_type):
-    table, read_count, write_count = trap_table(model, map_type)
+def bank(model, map_type, read_rows=READ_ROWS, write_rows=WRITE_ROWS):
+    table, read_count, write_count = trap_table(model, map_type, read_rows, write_rows)
     return general_block(model, read_count, write_count) + table
 
 
@@ -244,6 +259,8 @@ def main():
     for model, map_type in ((16, 1), (17, 1), (17, 0), (20, 1)):
         with open("bank_%d_map%d.bin" % (model, map_type), "wb") as f:
             f.write(bank(model, map_type))
+    with open("bank_17_window.bin", "wb") as f:
+        f.write(bank(17, 1, WINDOW_READ_ROWS, WINDOW_WRITE_ROWS))
 
 
 if __name__ == "__main__":
