@@ -91,9 +91,10 @@ Result<SnmpTrapRows> parseEnabledSnmpRows(const QByteArray &bytes)
                 }
             } else if (depth == 3 && openGroup >= 0) {
                 const int number = ++fileRow[openGroup];
-                if (isEnabledRow(reader.attributes())) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                if (isEnabledRow(attributes)) {
                     QList<SnmpTrapRow> &list = openGroup == SnmpReadGrid ? rows.read : rows.write;
-                    list.append(rowOf(reader.attributes(), number));
+                    list.append(rowOf(attributes, number));
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {
