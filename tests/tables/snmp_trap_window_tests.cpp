@@ -228,6 +228,26 @@ TEST(SnmpTrapWindow, RowOperationsRenumberAndEmptiedRowsStartEnabled)
     window.reject();
 }
 
+TEST(SnmpTrapWindow, AFileWithMoreRowsThanTheGridIsNotCutByOk)
+{
+    Program program(20);
+    QByteArray rows;
+    for (int i = 0; i < 257; ++i)
+        rows += "<row Enable=\"N\" Community_Name=\"Public\"/>";
+    const QByteArray file = "<SNMP_Trap><SNMP_Trap_Read>" + rows + "</SNMP_Trap_Read></SNMP_Trap>";
+    test::writeAll(program.projectFile(kSnmpTrapFile), file);
+    TFSNMP_Trap_Access &window = program.window();
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(program.prompter.errors.size(), 1);
+    EXPECT_TRUE(program.prompter.errors.first().contains(QStringLiteral("1 row not shown")))
+        << program.prompter.errors.first().toStdString();
+    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("Btn_OK")), Qt::LeftButton); // asks; No
+    EXPECT_EQ(program.prompter.questions.size(), 1);
+    EXPECT_EQ(test::readAll(program.projectFile(kSnmpTrapFile)), file);
+    window.reject();
+}
+
 TEST(SnmpTrapWindow, RowsTypedInTheWindowCompileToTheGoldenBank)
 {
     Program program(17);
