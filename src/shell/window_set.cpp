@@ -3,9 +3,12 @@
 #include "compiler/compiler.h"
 #include "descriptions/description_steps.h"
 #include "descriptions/profinet_file_name_dialog.h"
+#include "devcomm/advanced_functions_window.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "devcomm/update_check.h"
 #include "params/par_gen_window.h"
+#include "project/build_settings.h"
 #include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
@@ -19,13 +22,16 @@
 namespace tessaro {
 
 WindowSet::WindowSet(Session &session, Notifier &notifier)
-    : m_ownFileDialogs(std::make_unique<FileDialogs>()), m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+    : m_ownFileDialogs(std::make_unique<FileDialogs>()),
+      m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
 {
     build(session, notifier, *m_ownFileDialogs);
 }
 
 WindowSet::WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
-    : m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+    : m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
 {
     build(session, notifier, fileDialogs);
 }
@@ -47,6 +53,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
     m_snmpTrapAccess = new tables::TFSNMP_Trap_Access(session, m_clipboard, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
@@ -72,6 +79,11 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     }
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
+    m_softOptions->setUpdateService(m_updateService.get());
+    m_softOptions->setAdvancedFunctionsAction([this] { m_advanceFunctions->exec(); });
+    main->setUpdateCheck([service = m_updateService.get()](std::function<void(bool)> done) {
+        service->check([done = std::move(done)](const UpdateCheckResult &result) { done(result.isUpdate()); });
+    });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
@@ -81,6 +93,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_dnet);
     main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
+    main->addLanguageWindow(m_advanceFunctions);
     main->addLanguageWindow(m_snmpTrapAccess);
 }
 
