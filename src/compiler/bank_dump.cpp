@@ -156,7 +156,9 @@ QString trapFlagsText(quint32 flags)
     return names.isEmpty() ? numberText(flags) : QStringLiteral("%1 (%2)").arg(numberText(flags), names.join(u", "));
 }
 
-QString trapRecordText(const QByteArray &bytes, qsizetype at, bool read)
+} // namespace
+
+QString snmpTrapRecordText(const QByteArray &bytes, qsizetype at, bool read)
 {
     QString text = QStringLiteral("position %1, bit %2, bits %3, conversion %4, flags %5")
                        .arg(readU16(bytes, at))
@@ -179,8 +181,6 @@ QString trapRecordText(const QByteArray &bytes, qsizetype at, bool read)
     return text;
 }
 
-} // namespace
-
 DumpSection describeSnmpTrapTable(const QByteArray &bytes, qsizetype tableOffset, qsizetype blockOffset)
 {
     DumpSection section;
@@ -195,7 +195,7 @@ DumpSection describeSnmpTrapTable(const QByteArray &bytes, qsizetype tableOffset
             const qsizetype at = base + qsizetype(i) * kSnmpTrapRecordSize;
             section.fields.append(
                 {at, QStringLiteral("%1 %2").arg(QLatin1StringView(list == 0 ? "read" : "write")).arg(i + 1),
-                 trapRecordText(bytes, at, list == 0)});
+                 snmpTrapRecordText(bytes, at, list == 0)});
         }
     }
     return section;

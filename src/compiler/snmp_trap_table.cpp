@@ -89,19 +89,6 @@ Status appendRecords(ModelType type, SnmpGrid grid, const QList<SnmpTrapRow> &ro
     return Status::success();
 }
 
-void putRecord(ImageWriter &writer, qsizetype at, const SnmpTrapRecord &record)
-{
-    writer.putU16(at + 0, record.position);
-    writer.putU16(at + 2, record.bit);
-    writer.putU16(at + 4, record.numBits);
-    writer.putU8(at + 6, record.conversion);
-    writer.putU8(at + 7, record.flags);
-    writer.putU32(at + 8, record.time);
-    writer.putText(at + 12, 16, record.communityName);
-    writer.putText(at + 28, 16, record.description);
-    writer.putU32(at + 44, record.ipAddress);
-}
-
 } // namespace
 
 bool readsSnmpTrapFile(ModelType type, int mapType)
@@ -170,6 +157,20 @@ void setSnmpTrapWords(ModelType type, const SnmpTrapTable &table, GeneralRecord 
     record.snmpTrapWords[3] = modbusMaster ? 0x65000 : 0x6B800;
 }
 
+void putSnmpTrapRecord(ImageWriter &writer, qsizetype at, const SnmpTrapRecord &record)
+{
+    writer.fillZero(at, kSnmpTrapRecordSize);
+    writer.putU16(at + 0, record.position);
+    writer.putU16(at + 2, record.bit);
+    writer.putU16(at + 4, record.numBits);
+    writer.putU8(at + 6, record.conversion);
+    writer.putU8(at + 7, record.flags);
+    writer.putU32(at + 8, record.time);
+    writer.putText(at + 12, kSnmpTrapTextWidth, record.communityName);
+    writer.putText(at + 28, kSnmpTrapTextWidth, record.description);
+    writer.putU32(at + 44, record.ipAddress);
+}
+
 qsizetype AppendSnmpTrapTable(qsizetype position, ImageWriter &writer, const SnmpTrapTable &table)
 {
     writer.fillZero(position, kSnmpTrapTableSize);
@@ -178,7 +179,7 @@ qsizetype AppendSnmpTrapTable(qsizetype position, ImageWriter &writer, const Snm
         const qsizetype base = position + list * kSnmpTrapRecordsPerList * kSnmpTrapRecordSize;
         const QList<SnmpTrapRecord> &records = *lists[list];
         for (int i = 0; i < records.size() && i < kSnmpTrapRecordsPerList; ++i)
-            putRecord(writer, base + i * kSnmpTrapRecordSize, records.at(i));
+            putSnmpTrapRecord(writer, base + i * kSnmpTrapRecordSize, records.at(i));
     }
     return position + kSnmpTrapTableSize;
 }

@@ -13,12 +13,31 @@ namespace tessaro::tables::snmp {
 struct SnmpTrapRows;
 }
 
+// The SNMP trap table: the objects an SNMP agent serves, as 48-byte records.
+//
+// A bank builder of a model with the "Set SNMP Access" step (15, 16, 17, 18, 19, 20, 30, 32,
+// 1018) adds the table in three calls, after reading ParGen.xml into GeneralParameters:
+//
+//     auto traps = loadSnmpTrapTable(type, project, parameters->snmpMapType);
+//     if (!traps)
+//         return traps.error();                     // refusal names file, group and row
+//     setSnmpTrapWords(type, traps.value(), parameters->record); // before the general block
+//     ...
+//     position = AppendSnmpTrapTable(position, writer, traps.value()); // 24576 bytes
+//
+// loadSnmpTrapTable applies the map-type gating (readsSnmpTrapFile) and every record rule of
+// the model; the table is appended whole also when it is empty. A builder with rows of its
+// own (the M-Bus objects of model 21) fills SnmpTrapRecord values itself and lays each out
+// with putSnmpTrapRecord, so every bank shares one record layout. The bank dump reads the
+// records back with snmpTrapRecordText (compiler/bank_dump.h).
+
 namespace tessaro::compiler {
 
-// The SNMP trap table that every SNMP-agent bank carries: 256 read records, then 256 write
-// records of 48 bytes, always written whole; records not filled are zero.
+// The table every SNMP-agent bank carries: 256 read records, then 256 write records of 48
+// bytes, always written whole; records not filled are zero.
 inline constexpr int kSnmpTrapRecordsPerList = 256;
 inline constexpr qsizetype kSnmpTrapRecordSize = 48;
+inline constexpr qsizetype kSnmpTrapTextWidth = 16; // community name and description, cut here
 inline constexpr qsizetype kSnmpTrapTableSize = 2 * kSnmpTrapRecordsPerList * kSnmpTrapRecordSize; // 24576
 
 // Bits of a record's flag byte (+7).
@@ -73,6 +92,10 @@ Result<SnmpTrapTable> loadSnmpTrapTable(ModelType type, const ProjectState &proj
 // +424/+428 where the device keeps the two lists (0x62000/0x65000 on 18, 19, 30, 1018,
 // else 0x68800/0x6B800). Call it on every SNMP-agent model, also when the table is empty.
 void setSnmpTrapWords(ModelType type, const SnmpTrapTable &table, GeneralRecord &record);
+
+// Lays one record out at `at`: the 48 bytes are zeroed first, the texts cut at 16 bytes
+// (Latin-1, zero-padded, no terminator when a text fills its field).
+void putSnmpTrapRecord(ImageWriter &writer, qsizetype at, const SnmpTrapRecord &record);
 
 // Lays the 24576-byte table out at position over the image's one writer and returns
 // position + 24576.
