@@ -12,6 +12,7 @@ set(TESSARO_MAKER_LINK_TEXT "www.varnel.example" CACHE STRING "Visible text of t
 set(TESSARO_UPDATE_SERVICE_HOST "https://www.varnel.example" CACHE STRING "Host of the maker's update-check web service")
 set(TESSARO_PROTECTION_CODES "" CACHE STRING
     "Per-model protection codes of the update job as TYPE=CODE;TYPE=CODE (overrides the built-in table)")
+include(${CMAKE_CURRENT_LIST_DIR}/maker_address.cmake)
 
 add_library(tessaro_settings INTERFACE)
 target_compile_features(tessaro_settings INTERFACE cxx_std_20)

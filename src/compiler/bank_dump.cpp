@@ -6,6 +6,8 @@
 #include "compiler/image_writer.h"
 #include "compiler/mbus/mbus_bank_dump.h"
 #include "compiler/profibus_slave_bank.h"
+#include "compiler/snmp_agent_bank.h"
+#include "compiler/snmp_trap_table.h"
 
 namespace tessaro::compiler {
 
@@ -142,7 +144,63 @@ DumpSection describeProfibusSlaveBank(const QByteArray &bytes)
     return section;
 }
 
+QString trapFlagsText(quint32 flags)
+{
+    QStringList names;
+    const std::pair<quint32, const char *> bits[] = {{SnmpTrapOnChange, "on change"},
+                                                     {SnmpTrapOnCommand, "on command"},
+                                                     {SnmpTrapOnTimer, "on timer"},
+                                                     {SnmpTrapInt, "INT"}};
+    for (const auto &[bit, name] : bits)
+        if (flags & bit)
+            names << QString::fromLatin1(name);
+    return names.isEmpty() ? numberText(flags) : QStringLiteral("%1 (%2)").arg(numberText(flags), names.join(u", "));
+}
+
 } // namespace
+
+QString snmpTrapRecordText(const QByteArray &bytes, qsizetype at, bool read)
+{
+    QString text = QStringLiteral("position %1, bit %2, bits %3, conversion %4, flags %5")
+                       .arg(readU16(bytes, at))
+                       .arg(readU16(bytes, at + 2))
+                       .arg(readU16(bytes, at + 4))
+                       .arg(readU8(bytes, at + 6))
+                       .arg(trapFlagsText(readU8(bytes, at + 7)));
+    if (read)
+        text += QStringLiteral(", time %1 ms").arg(readU32(bytes, at + 8));
+    text += QStringLiteral(", community %1, description %2")
+                .arg(fieldText(bytes.mid(at + 12, 16)), fieldText(bytes.mid(at + 28, 16)));
+    if (read) {
+        const quint32 address = readU32(bytes, at + 44);
+        text += QStringLiteral(", IP %1.%2.%3.%4")
+                    .arg(address >> 24)
+                    .arg((address >> 16) & 0xFF)
+                    .arg((address >> 8) & 0xFF)
+                    .arg(address & 0xFF);
+    }
+    return text;
+}
+
+DumpSection describeSnmpTrapTable(const QByteArray &bytes, qsizetype tableOffset, qsizetype blockOffset)
+{
+    DumpSection section;
+    section.title = QStringLiteral("SNMP trap table");
+    section.offset = tableOffset;
+    const quint32 counts[2] = {readU32(bytes, blockOffset + 416), readU32(bytes, blockOffset + 420)};
+    section.fields.append({blockOffset + 416, QStringLiteral("read records"), numberText(counts[0])});
+    section.fields.append({blockOffset + 420, QStringLiteral("write records"), numberText(counts[1])});
+    for (int list = 0; list < 2; ++list) {
+        const qsizetype base = tableOffset + list * kSnmpTrapRecordsPerList * kSnmpTrapRecordSize;
+        for (quint32 i = 0; i < counts[list] && i < quint32(kSnmpTrapRecordsPerList); ++i) {
+            const qsizetype at = base + qsizetype(i) * kSnmpTrapRecordSize;
+            section.fields.append(
+                {at, QStringLiteral("%1 %2").arg(QLatin1StringView(list == 0 ? "read" : "write")).arg(i + 1),
+                 snmpTrapRecordText(bytes, at, list == 0)});
+        }
+    }
+    return section;
+}
 
 qsizetype generalBlockOffset(ModelType type)
 {
@@ -191,6 +249,10 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
     if (type == 1 && !blockOffset && bytes.size() >= kDeviceNetBankSize)
         sections = describeDeviceNetBody(bytes);
     sections.append(describeGeneralBlock(bytes, offset));
+    // The SNMP agents 16, 17 and 20 carry the trap table behind the block.
+    const bool snmpAgent = type == 16 || type == 17 || type == 20;
+    if (snmpAgent && !blockOffset && bytes.size() >= kSnmpAgentBankSize)
+        sections.append(describeSnmpTrapTable(bytes, kGeneralBlockSize, 0));
     return sections;
 }
 

@@ -50,4 +50,12 @@ QString dumpFieldValue(const QByteArray &bytes, qsizetype offset, const GeneralB
 // The general block at offset, field by field, with whether its checksum holds.
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);
 
+// One 48-byte SNMP trap record at `at`, field by field; a write record (read false) leaves
+// out the time and IP address it does not use.
+QString snmpTrapRecordText(const QByteArray &bytes, qsizetype at, bool read);
+
+// The SNMP trap table at tableOffset: the record counts of the general block at blockOffset
+// (+416, +420), then each filled read and write record with its fields.
+DumpSection describeSnmpTrapTable(const QByteArray &bytes, qsizetype tableOffset, qsizetype blockOffset);
+
 } // namespace tessaro::compiler

@@ -6,6 +6,7 @@
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/snmp_agent_bank.h"
 #include "compiler/mbus/mbus_banks.h"
 #include "compiler/profibus_slave_bank.h"
 
@@ -44,7 +45,7 @@ Family familyOf(ModelType type)
     case 27:
         return {{kBank1, kBank2}, {kCanFrames}};
     case 15:
-        return {{kBank1, kBank2}, {kCanFrames, kSnmpTraps}};
+        return {{kBank1, kBank2}, {kCanFrames}};
     case 1:
         return {{kBank}, {}};
     case 3:
@@ -55,11 +56,11 @@ Family familyOf(ModelType type)
     case 18:
     case 30:
     case 1018:
-        return {{kBank}, {kModbusAccess, kSnmpTraps}};
+        return {{kBank}, {kModbusAccess}};
     case 16:
     case 17:
     case 20:
-        return {{kBank}, {kSnmpTraps}};
+        return {{kBank}, {}};
     case 6:
     case 14:
     case 7:
@@ -76,7 +77,7 @@ Family familyOf(ModelType type)
     case 11:
         return {{kBank1, kBank2}, {kModbusTcpAccess}};
     case 19:
-        return {{kBank}, {kModbusTcpAccess, kSnmpTraps}};
+        return {{kBank}, {kModbusTcpAccess}};
     case 22:
         return {{kBank}, {kDmx}};
     case 29:
@@ -146,6 +147,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     }
     if (type == 1)
         return compileDeviceNetMaster(project);
+    if (type == 16 || type == 17 || type == 20)
+        return compileSnmpAgent(type, project);
     if (type == 3)
         return compileProfibusSlave(project);
     if (type == 6 || type == 14 || type == 7 || type == 28)

@@ -1,6 +1,7 @@
 #include "descriptions/description_kinds.h"
 
 #include "descriptions/gsd_writer.h"
+#include "descriptions/snmp_mib.h"
 #include "lang/text_table.h"
 
 #include <QDir>
@@ -23,6 +24,14 @@ Result<GeneratedFile> generateGsd(const DescriptionRequest &request)
         return sizes.error();
     const QString chosen = request.names.value(QStringLiteral("gsd"), catalogue::record(request.type).deviceCode);
     return GeneratedFile{gsdFileName(chosen), renderGsd(request.type, sizes.value(), gsdIdentityOf(request.type))};
+}
+
+Result<GeneratedFile> generateMib(const DescriptionRequest &request)
+{
+    auto bytes = makeSnmpMib(request.type, request.projectFolder, mibMakerOfBuild());
+    if (!bytes)
+        return bytes.error();
+    return GeneratedFile{snmpMibFileName(request.names.value(QStringLiteral("mib"), kSnmpMibFileName)), bytes.value()};
 }
 
 } // namespace
@@ -51,7 +60,7 @@ const QList<DescriptionKind> &descriptionKinds()
         {QStringLiteral("gsdml"), StepButton::ProfinetXml, 196, generateGsdml},
         {QStringLiteral("gsd"), StepButton::ProfibusGsd, 335, generateGsd},
         {QStringLiteral("eds"), StepButton::CANopenEds, -1, {}},
-        {QStringLiteral("mib"), StepButton::SnmpMib, 1103, {}},
+        {QStringLiteral("mib"), StepButton::SnmpMib, 1103, generateMib},
     };
     return kinds;
 }

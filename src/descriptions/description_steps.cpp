@@ -4,6 +4,7 @@
 #include "descriptions/gsd_writer.h"
 #include "descriptions/gsdml_writer.h"
 #include "descriptions/profinet_file_name_dialog.h"
+#include "descriptions/snmp_mib.h"
 #include "project/session.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/notifier.h"
@@ -77,6 +78,26 @@ void DescriptionSteps::profibusGsd()
     if (chosen.isEmpty())
         return;
     confirmAndWrite(descriptions::gsdFileName(chosen), bytes, 335);
+}
+
+void DescriptionSteps::snmpMib()
+{
+    // Built before the dialog: a table the MIB cannot name stops here, and an existing MIB stays.
+    const auto bytes =
+        descriptions::makeSnmpMib(m_session.modelType(), m_session.project().folder(), descriptions::mibMakerOfBuild());
+    if (!bytes) {
+        m_notifier.error(m_parent, bytes.error().message);
+        return;
+    }
+    SaveDialogRequest request;
+    request.folder = m_session.project().folder();
+    request.fileName = descriptions::kSnmpMibFileName;
+    request.filter = QStringLiteral("Management Information Base (*.mib)");
+    request.defaultSuffix = QStringLiteral("mib");
+    const QString chosen = m_fileDialogs.saveFileName(m_parent, request);
+    if (chosen.isEmpty())
+        return;
+    confirmAndWrite(chosen, bytes.value(), 1103);
 }
 
 } // namespace tessaro

@@ -25,6 +25,8 @@ public:
     void profinetXml();
     // Btn_PROFIBUS_GSD: the GSD file where the user chooses.
     void profibusGsd();
+    // Btn_SNMP_MIB: the SNMP MIB where the user chooses.
+    void snmpMib();
 
 private:
     // Asks with the text entry when path exists, then writes; false when nothing was written.

@@ -6,5 +6,6 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/gsd_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gsdml_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gsdml_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp_mib.cpp
 )
 include(${CMAKE_CURRENT_LIST_DIR}/ui_sources.cmake)

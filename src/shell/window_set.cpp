@@ -21,6 +21,7 @@
 #include "tables/frame_groups/frame_group_tables.h"
 #include "tables/j1939/j1939_frame_windows.h"
 #include "tables/nmea/nmea_frame_windows.h"
+#include "tables/snmp/snmp_trap_window.h"
 #include "widgets/file_dialogs.h"
 
 namespace tessaro {
@@ -59,6 +60,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_softOptions = new TFSoftOptions(session, notifier, main);
     m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
     addFrameWindows(session);
+    m_snmpTrapAccess = new tables::TFSNMP_Trap_Access(session, m_clipboard, main);
     if (session.modelType() == 10 || session.modelType() == 21)
         m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
     if (session.modelType() == 21) {
@@ -75,6 +77,8 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
     main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
     main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
+    main->setStepAction(StepButton::SnmpTrap, [this] { m_snmpTrapAccess->exec(); });
+    main->setStepAction(StepButton::SnmpMib, [this] { m_descriptionSteps->snmpMib(); });
     if (m_meterBus) {
         m_meterBus->setFileDialogs(&fileDialogs);
         main->setStepAction(StepButton::MBus, [this] { m_meterBus->exec(); });
@@ -107,6 +111,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
     main->addLanguageWindow(m_advanceFunctions);
+    main->addLanguageWindow(m_snmpTrapAccess);
     if (m_meterBus)
         main->addLanguageWindow(m_meterBus);
     if (m_snmpAccessMBus)

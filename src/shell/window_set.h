@@ -9,6 +9,7 @@ namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
 class TableWindow;
+class TFSNMP_Trap_Access;
 } // namespace tessaro::tables
 
 namespace tessaro::mbus {
@@ -61,6 +62,7 @@ public:
     // The J1939 or NMEA 2000 receive and transmit windows; null on the other models.
     tables::TableWindow *frameReceive() const { return m_frameReceive; }
     tables::TableWindow *frameTransmit() const { return m_frameTransmit; }
+    tables::TFSNMP_Trap_Access &snmpTrapAccess() const { return *m_snmpTrapAccess; }
     // The M-Bus network window of model types 10 and 21; null on the others.
     mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
     // Its SNMP access table on model type 21; null on the others.
@@ -93,6 +95,7 @@ private:
     TFProfinetFileName *m_profinetFileName = nullptr;
     tables::TableWindow *m_frameReceive = nullptr;
     tables::TableWindow *m_frameTransmit = nullptr;
+    tables::TFSNMP_Trap_Access *m_snmpTrapAccess = nullptr;
     mbus::TFMeter_Bus *m_meterBus = nullptr;
     mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
 };

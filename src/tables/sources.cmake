@@ -6,6 +6,8 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frame_groups/frame_group_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/j1939/j1939_frame_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_editing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_csv.cpp
@@ -22,6 +24,7 @@ target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frame_groups/frame_group_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/j1939/j1939_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_windows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp

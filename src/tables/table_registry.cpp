@@ -7,6 +7,7 @@
 #include "tables/devicenet/devicenet_offsets.h"
 #include "tables/j1939/j1939_frame_tables.h"
 #include "tables/nmea/nmea_frame_tables.h"
+#include "tables/snmp/snmp_trap_table.h"
 #include "tables/table_checks.h"
 #include "tables/table_csv.h"
 #include "tables/table_file.h"
@@ -33,8 +34,12 @@ TableSchema deviceNetNetworkSchema(ModelType)
 const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
-        {{1}, &deviceNetNetworkSchema},  {{6, 14, 32}, &j1939::receiveSchema}, {{6, 14, 32}, &j1939::transmitSchema},
-        {{7, 28}, &nmea::receiveSchema}, {{7, 28}, &nmea::transmitSchema},
+        {{1}, &deviceNetNetworkSchema},
+        {{6, 14, 32}, &j1939::receiveSchema},
+        {{6, 14, 32}, &j1939::transmitSchema},
+        {{7, 28}, &nmea::receiveSchema},
+        {{7, 28}, &nmea::transmitSchema},
+        {{15, 16, 17, 18, 19, 20, 30, 32, 1018}, &snmp::snmpTrapSchema},
     };
     return registrations;
 }

@@ -170,9 +170,8 @@ TEST_F(DescribeCommand, ModelsWithoutFilesOrWithKindsNotBuiltYet)
         << partial.err.toStdString();
 
     const Outcome snmp = describe(16, {});
-    EXPECT_EQ(snmp.exitCode, 1);
-    EXPECT_TRUE(snmp.out.isEmpty());
-    EXPECT_TRUE(snmp.err.contains(QStringLiteral("mib")));
+    EXPECT_EQ(snmp.exitCode, 0) << snmp.err.toStdString();
+    EXPECT_EQ(snmp.out, file(QStringLiteral("GATEWAY.mib")) + u'\n');
 }
 
 TEST_F(DescribeCommand, ModelThreeCompilesAndItsBankDumps)

@@ -92,11 +92,11 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {13, "bank.bin", nullptr},
         {14, "bank1.bin,bank2.bin", nullptr},
         {15, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
-        {16, "bank.bin", "SNMP_Trap.xml"},
-        {17, "bank.bin", "SNMP_Trap.xml"},
+        {16, "bank.bin", nullptr},
+        {17, "bank.bin", nullptr},
         {18, "bank.bin", "ModbusM_SetAccess.xml"},
         {19, "bank.bin", "ModbusTCPM_SetAccess.xml"},
-        {20, "bank.bin", "SNMP_Trap.xml"},
+        {20, "bank.bin", nullptr},
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {22, "bank.bin", "DMX_Default_Values.xml"},
         {23, "bank.bin", nullptr},
@@ -106,7 +106,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
         {28, "bank1.bin,bank2.bin", nullptr},
         {29, "bank1.bin,bank2.bin", "DMX_Default_Values.xml"},
-        {30, "bank.bin", "SNMP_Trap.xml"},
+        {30, "bank.bin", "ModbusM_SetAccess.xml"},
         {31, "bank.bin", nullptr},
         {32, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
         {1018, "bank.bin", "ModbusM_SetAccess.xml"},
@@ -122,8 +122,10 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
             ASSERT_EQ(banks->size(), bankFileNames(c.type).size());
+            const bool snmpAgent = c.type == 16 || c.type == 17 || c.type == 20;
             for (const BankFile &bank : banks.value()) {
-                const qsizetype size = bank.name == u"bank2.bin" ? 32768 : c.type == 1 ? 16384 : 2048;
+                const qsizetype size =
+                    bank.name == u"bank2.bin" ? 32768 : (c.type == 1 ? 16384 : (snmpAgent ? 26624 : 2048));
                 EXPECT_EQ(bank.bytes.size(), size) << bank.name.toStdString();
             }
             continue;

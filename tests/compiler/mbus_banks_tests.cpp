@@ -268,6 +268,15 @@ TEST(MBusBankDump, DescribesEachFileAndChecksEveryStoredPosition)
             textShown = textShown || field.value.contains(QStringLiteral("unit \"abc\""));
     EXPECT_TRUE(textShown);
 
+    // bank3.bin holds records of the SNMP trap table layout, read back field by field.
+    auto objects =
+        describeMBusBank(test::readAll(mbusData(QStringLiteral("mbus_21_bank3.bin"))), 21, QStringLiteral("bank3.bin"));
+    ASSERT_TRUE(objects.ok());
+    ASSERT_GE(objects->first().fields.size(), 3);
+    EXPECT_EQ(objects->first().fields.at(2).value,
+              QStringLiteral("position 11, bit 0, bits 160, conversion 0, flags 4 (on timer), time 2000 ms, community "
+                             "\"Public\", description \"averyveryverylo\", IP 10.1.2.3"));
+
     // Positions pointing out of the file: a node's variables, a text, the tail.
     const qsizetype firstNode = 1 + 8;
     const qsizetype firstVariable = readU32(bank2, firstNode + 7);

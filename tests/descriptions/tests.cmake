@@ -4,6 +4,7 @@ target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/gsdml_schema.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gsdml_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gsd_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snmp_mib_tests.cpp
 )
 target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/description_window_tests.cpp

@@ -257,17 +257,8 @@ DumpSection describeSnmpObjects(const QByteArray &bytes)
     if (bytes.size() % kMBusSnmpRecordSize != 0)
         section.faults << QStringLiteral("%1 bytes are not whole 48-byte records.").arg(bytes.size());
     for (qsizetype r = 0; r + kMBusSnmpRecordSize <= bytes.size(); r += kMBusSnmpRecordSize) {
-        section.fields.append({r, QStringLiteral("object %1").arg(r / kMBusSnmpRecordSize + 1),
-                               QStringLiteral("data %1, bit %2, %3 bits, flags %4, time %5, community %6, "
-                                              "description %7, IP %8")
-                                   .arg(readU16(bytes, r))
-                                   .arg(readU16(bytes, r + 2))
-                                   .arg(readU16(bytes, r + 4))
-                                   .arg(readU8(bytes, r + 7))
-                                   .arg(readU32(bytes, r + 8))
-                                   .arg(text(bytes, r + 12, 16))
-                                   .arg(text(bytes, r + 28, 16))
-                                   .arg(dumpFieldValue(bytes, r + 44, {0, 4, K::U32, ""}))});
+        section.fields.append(
+            {r, QStringLiteral("object %1").arg(r / kMBusSnmpRecordSize + 1), snmpTrapRecordText(bytes, r, true)});
     }
     return section;
 }

@@ -4,6 +4,7 @@
 #include "common/number_conversion.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/snmp_trap_table.h"
 #include "mbus/mbus_layout.h"
 #include "mbus/mbus_lists.h"
 #include "mbus/mbus_snmp_access.h"
@@ -27,7 +28,6 @@ constexpr qint64 kU8Max = 0xFF;
 constexpr qint64 kU16Max = 0xFFFF;
 constexpr qint64 kU32Max = 0xFFFFFFFFLL;
 constexpr qint32 kMaxOutputBytes = 1439;
-constexpr qsizetype kSnmpTextWidth = 16;
 
 // What the banks take from ParGen.xml.
 struct MBusSettings
@@ -509,17 +509,16 @@ void writeSnmpObjects(ImageWriter &w, const QList<SnmpObject> &objects)
 {
     for (qsizetype i = 0; i < objects.size(); ++i) {
         const SnmpObject &object = objects.at(i);
-        const qsizetype r = kMBusSnmpRecordSize * i;
-        w.fillZero(r, kMBusSnmpRecordSize);
-        w.putU16(r + 0, quint32(object.address));
-        w.putU16(r + 2, 0);
-        w.putU16(r + 4, object.bits);
-        w.putU8(r + 7, object.trap->OnTimer ? 4 : 0);
-        w.putU32(r + 8, quint32(object.trap->Timer));
+        SnmpTrapRecord record;
+        record.position = quint16(object.address);
+        record.numBits = quint16(object.bits);
+        record.flags = object.trap->OnTimer ? SnmpTrapOnTimer : 0;
+        record.time = quint32(object.trap->Timer);
         // The device keeps a terminating zero in each 16-byte text.
-        w.putText(r + 12, kSnmpTextWidth, object.trap->CommName.left(mbus::kSnmpNameLength));
-        w.putText(r + 28, kSnmpTextWidth, object.trap->Desc.left(mbus::kSnmpNameLength));
-        w.putU32(r + 44, DottedAddress::parse(object.trap->IP_Add).value());
+        record.communityName = object.trap->CommName.left(mbus::kSnmpNameLength);
+        record.description = object.trap->Desc.left(mbus::kSnmpNameLength);
+        record.ipAddress = DottedAddress::parse(object.trap->IP_Add).value();
+        putSnmpTrapRecord(w, kSnmpTrapRecordSize * i, record);
     }
 }
 

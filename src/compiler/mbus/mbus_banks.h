@@ -5,6 +5,7 @@
 // alone) and bank3.bin (type 21: the meters' SNMP objects; type 10: empty).
 
 #include "compiler/compiler.h"
+#include "compiler/snmp_trap_table.h"
 
 namespace tessaro::compiler {
 
@@ -18,7 +19,8 @@ inline constexpr quint8 kMBusStreamMarker = 0xC0;
 inline constexpr qsizetype kMBusNodeRecordSize = 23;
 inline constexpr qsizetype kMBusVariableRecordSize = 26;
 inline constexpr qsizetype kMBusTailSize = 26;
-inline constexpr qsizetype kMBusSnmpRecordSize = 48;
+// bank3.bin: the SNMP objects as records of the shared trap table layout.
+inline constexpr qsizetype kMBusSnmpRecordSize = kSnmpTrapRecordSize;
 inline constexpr int kMBusSnmpRecordCapacity = 2048;
 inline constexpr int kMBusNodeCapacity = 255; // the tail counts the nodes in one byte
 
