@@ -33,7 +33,9 @@ struct DumpSection
 qsizetype generalBlockOffset(ModelType type);
 
 // The sections found in a bank file of the model. blockOffset overrides where the general
-// block is looked for. A file too short to hold the block is an error.
+// block is looked for. A file too short to hold the block is an error. Besides the general
+// block the dump knows the DeviceNet tables (1), the request records behind the block (4, 25),
+// the TCP request table of bank2.bin (11), and the DMX block and channel defaults (22, 29).
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                         std::optional<qsizetype> blockOffset = std::nullopt);
 

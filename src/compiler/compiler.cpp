@@ -2,9 +2,11 @@
 
 #include "common/atomic_file.h"
 #include "compiler/devicenet_master_bank.h"
+#include "compiler/dmx_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/modbus/modbus_master_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,14 +25,11 @@ const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Fra
                                "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
 const char *const kProfibusSlave = "PROFIBUS slave bank";
-const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
-const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
 const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_Send_Frames.xml)";
 const char *const kNmeaFrames = "NMEA 2000 frame bank (NMEA_Rec_Frames.xml, NMEA_Send_Frames.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
                              "ReStart_CANopen.xml, NodeGuard.xml)";
 const char *const kMBus = "M-Bus banks (M_Bus.xml)";
-const char *const kDmx = "DMX bank (DMX_Default_Values.xml)";
 
 struct Family
 {
@@ -52,11 +51,11 @@ Family familyOf(ModelType type)
         return {{kBank}, {kProfibusSlave}};
     case 4:
     case 25:
-        return {{kBank}, {kModbusAccess}};
+        return {{kBank}, {}};
     case 18:
     case 30:
     case 1018:
-        return {{kBank}, {kModbusAccess, kSnmpTraps}};
+        return {{kBank}, {kSnmpTraps}};
     case 16:
     case 17:
     case 20:
@@ -76,13 +75,13 @@ Family familyOf(ModelType type)
     case 21:
         return {{kBank, kBank1, kBank2, kBank3}, {kMBus}};
     case 11:
-        return {{kBank1, kBank2}, {kModbusTcpAccess}};
+        return {{kBank1, kBank2}, {}};
     case 19:
-        return {{kBank}, {kModbusTcpAccess, kSnmpTraps}};
+        return {{kBank}, {kSnmpTraps}};
     case 22:
-        return {{kBank}, {kDmx}};
+        return {{kBank}, {}};
     case 29:
-        return {{kBank1, kBank2}, {kDmx}};
+        return {{kBank1, kBank2}, {}};
     case 2:
     case 5:
     case 9:
@@ -146,8 +145,20 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
                 .arg(type)
                 .arg(missing + (familyOf(type).missing.size() > 1 ? QStringLiteral(" are") : QStringLiteral(" is"))));
     }
-    if (type == 1)
+    switch (type) {
+    case 1:
         return compileDeviceNetMaster(project);
+    case 4:
+    case 25:
+        return compileModbusMaster(type, project);
+    case 11:
+        return compileModbusTcpMaster(type, project);
+    case 22:
+    case 29:
+        return compileDmx(type, project);
+    default:
+        break;
+    }
     return compileBlockOnly(type, project);
 }
 

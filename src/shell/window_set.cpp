@@ -11,6 +11,8 @@
 #include "shell/open_project_dialog.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
+#include "tables/dmx/dmx_default_window.h"
+#include "tables/modbus/modbus_access_windows.h"
 
 namespace tessaro {
 
@@ -30,13 +32,24 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_bootTcp = new TFBootTCP(session, notifier, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
+    const ModelType type = session.modelType();
+    if (type == 4 || type == 25 || type == 18 || type == 30 || type == 1018)
+        m_modbusAccess = new tables::TFSetModbusAccess(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    if (type == 11 || type == 19)
+        m_modbusAccess = new tables::TFSetModbusTcpAccess(session, m_clipboard, main);
+    if (type == 22 || type == 29)
+        m_dmxDefault = new tables::TFDmxDefault(session, m_clipboard, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    if (m_modbusAccess)
+        main->setStepAction(StepButton::ModMSetAccess, [this] { m_modbusAccess->exec(); });
+    if (m_dmxDefault)
+        main->setStepAction(StepButton::DmxDefault, [this] { m_dmxDefault->exec(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -57,6 +70,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_bootTcp);
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
+    // The DMX table keeps the language the program started with.
+    if (m_modbusAccess)
+        main->addLanguageWindow(m_modbusAccess);
     main->addLanguageWindow(m_softOptions);
 }
 

@@ -6,7 +6,9 @@
 
 namespace tessaro::tables {
 class TFDefOffset;
+class TFDmxDefault;
 class TFDNet;
+class TableWindow;
 } // namespace tessaro::tables
 
 namespace tessaro {
@@ -40,6 +42,9 @@ public:
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    // The Modbus master (serial or TCP) and DMX tables; null on models without them.
+    tables::TableWindow *modbusAccess() const { return m_modbusAccess; }
+    tables::TFDmxDefault *dmxDefault() const { return m_dmxDefault; }
 
 private:
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
@@ -54,6 +59,8 @@ private:
     TFBootTCP *m_bootTcp = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    tables::TableWindow *m_modbusAccess = nullptr;
+    tables::TFDmxDefault *m_dmxDefault = nullptr;
 };
 
 } // namespace tessaro

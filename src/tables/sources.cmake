@@ -3,6 +3,11 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dmx/dmx_default_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_access_schema.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_master_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_tcp_master_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
@@ -13,6 +18,8 @@ target_sources(tessaro_core PRIVATE
 target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dmx/dmx_default_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_access_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp

@@ -4,6 +4,9 @@
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
+#include "tables/dmx/dmx_default_table.h"
+#include "tables/modbus/modbus_master_table.h"
+#include "tables/modbus/modbus_tcp_master_table.h"
 #include "tables/table_checks.h"
 #include "tables/table_file.h"
 
@@ -30,6 +33,9 @@ const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
         {{1}, &deviceNetNetworkSchema},
+        {{4, 25, 18, 30, 1018}, &modbus::modbusMasterSchema},
+        {{11, 19}, &modbus::modbusTcpMasterSchema},
+        {{22, 29}, &dmx::dmxDefaultSchema},
     };
     return registrations;
 }

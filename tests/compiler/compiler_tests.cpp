@@ -74,41 +74,42 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         ModelType type;
         const char *files;
         const char *missing; // a table file named in the refusal, nullptr when the model compiles
+        const char *lengths = "2048"; // of the files an empty project compiles to
     } cases[] = {
         {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
-        {1, "bank.bin", nullptr},
+        {1, "bank.bin", nullptr, "16384"},
         {2, "bank.bin", nullptr},
         {3, "bank.bin", "PROFIBUS slave bank"},
-        {4, "bank.bin", "ModbusM_SetAccess.xml"},
+        {4, "bank.bin", nullptr},
         {5, "bank.bin", nullptr},
         {6, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
         {7, "bank1.bin,bank2.bin", "NMEA_Rec_Frames.xml"},
         {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
         {9, "bank.bin", nullptr},
         {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
-        {11, "bank1.bin,bank2.bin", "ModbusTCPM_SetAccess.xml"},
+        {11, "bank1.bin,bank2.bin", nullptr, "2048,30720"},
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
         {14, "bank1.bin,bank2.bin", "J1939_Send_Frames.xml"},
         {15, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
         {16, "bank.bin", "SNMP_Trap.xml"},
         {17, "bank.bin", "SNMP_Trap.xml"},
-        {18, "bank.bin", "ModbusM_SetAccess.xml"},
-        {19, "bank.bin", "ModbusTCPM_SetAccess.xml"},
+        {18, "bank.bin", "SNMP_Trap.xml"},
+        {19, "bank.bin", "SNMP_Trap.xml"},
         {20, "bank.bin", "SNMP_Trap.xml"},
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
-        {22, "bank.bin", "DMX_Default_Values.xml"},
+        {22, "bank.bin", nullptr, "2560"},
         {23, "bank.bin", nullptr},
         {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
-        {25, "bank.bin", "ModbusM_SetAccess.xml"},
+        {25, "bank.bin", nullptr},
         {26, "bank.bin", nullptr},
         {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
         {28, "bank1.bin,bank2.bin", "NMEA_Send_Frames.xml"},
-        {29, "bank1.bin,bank2.bin", "DMX_Default_Values.xml"},
+        {29, "bank1.bin,bank2.bin", nullptr, "2048,512"},
         {30, "bank.bin", "SNMP_Trap.xml"},
         {31, "bank.bin", nullptr},
         {32, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
-        {1018, "bank.bin", "ModbusM_SetAccess.xml"},
+        {1018, "bank.bin", "SNMP_Trap.xml"},
     };
     ASSERT_EQ(std::size(cases), size_t(catalogue::allModelTypes().size()));
     for (const Case &c : cases) {
@@ -120,14 +121,18 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         auto banks = Compile(c.type, project);
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
-            ASSERT_EQ(banks->size(), 1);
-            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : 2048);
+            QStringList lengths;
+            for (const BankFile &bank : banks.value())
+                lengths << QString::number(bank.bytes.size());
+            EXPECT_EQ(lengths.join(u','), QString::fromLatin1(c.lengths));
             continue;
         }
         ASSERT_FALSE(banks.ok());
         const QString message = banks.error().message;
         EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.missing))) << message.toStdString();
+        // The access tables of the SNMP Modbus masters are built; only the trap table is missing.
+        EXPECT_FALSE(message.contains(QStringLiteral("SetAccess"))) << message.toStdString();
         EXPECT_TRUE(binEntries(project).isEmpty());
     }
 }
