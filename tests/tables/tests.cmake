@@ -1,5 +1,6 @@
 target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_tables_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_framework_tests.cpp
 )
 target_sources(tessaro_ui_tests PRIVATE
