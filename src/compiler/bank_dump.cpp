@@ -166,8 +166,8 @@ DumpSection describeDmxChannels(const QByteArray &bytes, qsizetype start)
         QStringList values;
         for (int c = first; c < first + 16; ++c)
             values << QString::number(readU8(bytes, start + c));
-        section.fields.append({start + first, QStringLiteral("channels %1 to %2").arg(first + 1).arg(first + 16),
-                               values.join(u' ')});
+        section.fields.append(
+            {start + first, QStringLiteral("channels %1 to %2").arg(first + 1).arg(first + 16), values.join(u' ')});
     }
     return section;
 }

@@ -17,13 +17,13 @@ inline constexpr qsizetype kDmxRecordSize = 492;
 // +387 with the values these gateways take, then the DMX section.
 struct DmxRecord
 {
-    Octets ipAddress{192, 168, 2, 205};     // +40
-    Octets subnetMask{255, 255, 255, 0};    // +44
-    Octets gateway{255, 255, 255, 255};     // +48
-    QString stationName;                    // +80, 16 bytes
-    quint32 inputSize = 0;                  // +116, and its copy at +478 when the direction is OUT
-    quint32 outputSize = 0;                 // +120, and its copy at +476 when the direction is IN
-    bool directionIn = false;               // DMX_TYPE "0"
+    Octets ipAddress{192, 168, 2, 205};  // +40
+    Octets subnetMask{255, 255, 255, 0}; // +44
+    Octets gateway{255, 255, 255, 255};  // +48
+    QString stationName;                 // +80, 16 bytes
+    quint32 inputSize = 0;               // +116, and its copy at +478 when the direction is OUT
+    quint32 outputSize = 0;              // +120, and its copy at +476 when the direction is IN
+    bool directionIn = false;            // DMX_TYPE "0"
 };
 
 // The record from the project's ParGen.xml: the PROFINET address, mask, gateway and name, and

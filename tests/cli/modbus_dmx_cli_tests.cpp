@@ -61,7 +61,9 @@ TEST_F(ModbusDmxCli, CompileWritesTheGoldenBanks)
         const char *listing;
     };
     const Case cases[] = {
-        {4, {QStringLiteral("modbus/ModbusM_SetAccess.xml")}, {QStringLiteral("bank.bin=modbus_master_4.bin")},
+        {4,
+         {QStringLiteral("modbus/ModbusM_SetAccess.xml")},
+         {QStringLiteral("bank.bin=modbus_master_4.bin")},
          "bank.bin\t2368\n"},
         {11,
          {QStringLiteral("modbus/ModbusTCPM_SetAccess.xml")},
@@ -83,7 +85,8 @@ TEST_F(ModbusDmxCli, CompileWritesTheGoldenBanks)
         folder = workspace.makeProject(QStringLiteral("P"));
         for (const QString &fixture : c.fixtures)
             ASSERT_TRUE(QFile::copy(golden(fixture), file(QFileInfo(fixture).fileName())));
-        const Outcome outcome = run(c.type, {QStringLiteral("compile"), QStringLiteral("--project"), QStringLiteral("P")});
+        const Outcome outcome =
+            run(c.type, {QStringLiteral("compile"), QStringLiteral("--project"), QStringLiteral("P")});
         ASSERT_EQ(outcome.code, 0) << outcome.err.toStdString();
         EXPECT_EQ(outcome.out, QString::fromLatin1(c.listing));
         for (const QString &pair : c.banks) {
@@ -127,8 +130,8 @@ TEST_F(ModbusDmxCli, BankDumpShowsRequestsDmxBlockAndChannels)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        const Outcome outcome = run(c.type, {QStringLiteral("bank"), QStringLiteral("dump"),
-                                             golden(QString::fromLatin1(c.file))});
+        const Outcome outcome =
+            run(c.type, {QStringLiteral("bank"), QStringLiteral("dump"), golden(QString::fromLatin1(c.file))});
         EXPECT_EQ(outcome.code, 0) << outcome.err.toStdString();
         for (const QString &expected : c.expected)
             EXPECT_TRUE(outcome.out.contains(expected)) << expected.toStdString() << "\n" << outcome.out.toStdString();
@@ -155,9 +158,11 @@ TEST_F(ModbusDmxCli, TableCheckAndSaveCoverTheThreeFiles)
         {19, "ModbusTCPM_SetAccess.xml",
          "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read/><Modbus_Write><row IP_Address=\"1.2.3\" Port=\"502\" "
          "Slave_ID=\"1\" Type=\"Coil Status\" Address=\"0\" NPoint=\"1\" PollTime=\"1\" OnChange=\"N\" "
-         "MaxError=\"0\" Position=\"0\" Bit=\"0\" Mnemonic=\"\"/></Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>",
-         QStringLiteral("ModbusTCPM_SetAccess.xml: Error row 1!! [Modbus Write] Slave IP Address must be a valid TCP IP "
-                        "Address (Ex. 192.168.1.125)\n")},
+         "MaxError=\"0\" Position=\"0\" Bit=\"0\" "
+         "Mnemonic=\"\"/></Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>",
+         QStringLiteral(
+             "ModbusTCPM_SetAccess.xml: Error row 1!! [Modbus Write] Slave IP Address must be a valid TCP IP "
+             "Address (Ex. 192.168.1.125)\n")},
         {22, "DMX_Default_Values.xml", "<DMX_Default_Values><Row Default_Value=\"\"/></DMX_Default_Values>",
          QStringLiteral("DMX_Default_Values.xml: Error row 1!! Default Value must be between 0 and 255\n")},
     };
@@ -180,9 +185,9 @@ TEST_F(ModbusDmxCli, TableCheckAndSaveCoverTheThreeFiles)
     test::writeAll(file(QStringLiteral("ParGen.xml")), "<Par_Gen><PROFINET_NB_IN>3</PROFINET_NB_IN></Par_Gen>");
     test::writeAll(file(QStringLiteral("DMX_Default_Values.xml")),
                    "<DMX_Default_Values><Row Default_Value=\"9\"/></DMX_Default_Values>");
-    const Outcome saved = run(22, {QStringLiteral("table"), QStringLiteral("save"), QStringLiteral("--project"),
-                                   QStringLiteral("P"), QStringLiteral("--table"),
-                                   QStringLiteral("DMX_Default_Values.xml")});
+    const Outcome saved =
+        run(22, {QStringLiteral("table"), QStringLiteral("save"), QStringLiteral("--project"), QStringLiteral("P"),
+                 QStringLiteral("--table"), QStringLiteral("DMX_Default_Values.xml")});
     EXPECT_EQ(saved.code, 0) << saved.err.toStdString();
     EXPECT_EQ(test::readAll(file(QStringLiteral("DMX_Default_Values.xml"))),
               QByteArray("<DMX_Default_Values><Row Default_Value=\"9\" Mnemonic=\"\"/><Row Default_Value=\"0\" "

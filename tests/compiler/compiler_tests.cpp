@@ -73,7 +73,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
     {
         ModelType type;
         const char *files;
-        const char *missing; // a table file named in the refusal, nullptr when the model compiles
+        const char *missing;          // a table file named in the refusal, nullptr when the model compiles
         const char *lengths = "2048"; // of the files an empty project compiles to
     } cases[] = {
         {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},

@@ -35,9 +35,11 @@ QByteArray serialRow(const char *overrides, bool write = false)
 {
     // Later attributes of the same name are not allowed in XML; the overrides replace the
     // defaults by name.
-    QList<std::pair<QByteArray, QByteArray>> attributes = {
-        {"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "1"}, {"PollTime", "10"},
-        {"MaxError", "0"}, {"Position", "0"},           {"Bit", ""},      {"Mnemonic", ""}};
+    QList<std::pair<QByteArray, QByteArray>> attributes = {{"Slave_ID", "1"},  {"Type", "Holding Register"},
+                                                           {"Address", "0"},   {"NPoint", "1"},
+                                                           {"PollTime", "10"}, {"MaxError", "0"},
+                                                           {"Position", "0"},  {"Bit", ""},
+                                                           {"Mnemonic", ""}};
     if (write)
         attributes.insert(5, {"OnChange", "N"});
     for (const QByteArray &item : QByteArray(overrides).split(' ')) {
@@ -69,8 +71,8 @@ QByteArray serialTable(const QByteArray &reads, const QByteArray &writes = {})
 
 QByteArray tcpTable(const QByteArray &reads, const QByteArray &writes = {})
 {
-    return "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + reads + "</Modbus_Read><Modbus_Write>" +
-           writes + "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>";
+    return "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + reads + "</Modbus_Read><Modbus_Write>" + writes +
+           "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>";
 }
 
 QByteArray tcpRow(const char *overrides, bool write = false)
@@ -102,18 +104,22 @@ TEST(ModbusRequestBank, WhatDoesNotFitStopsTheCompileNamingIt)
          "row 1, attribute NPoint: 200 points take 400 data bytes, more than the 255 a request carries."},
         {4, serial, serialTable(serialRow("Slave_ID=abc")),
          "row 1, attribute Slave_ID: \"abc\" is not a valid whole number."},
-        {4, serial, serialTable(serialRow("Type=Coil%20Status")), "row 1, attribute Bit: \"\" is not a valid whole number."},
+        {4, serial, serialTable(serialRow("Type=Coil%20Status")),
+         "row 1, attribute Bit: \"\" is not a valid whole number."},
         {4, serial, serialTable(serialRow("").repeated(513)),
-         "ModbusM_SetAccess.xml was not loaded completely (1 row not shown): group Modbus_Read holds 513 rows, the grid "
+         "ModbusM_SetAccess.xml was not loaded completely (1 row not shown): group Modbus_Read holds 513 rows, the "
+         "grid "
          "512"},
         // A request outside the areas the project has now, with the window's message.
         {4, serial, serialTable(serialRow("Position=8 NPoint=2")),
-         "ModbusM_SetAccess.xml: Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate",
+         "ModbusM_SetAccess.xml: Error row 1!! [Modbus Read] Too many bytes to save starting from the Position "
+         "indicate",
          "<Par_Gen><MODBUS_MASTER_NB_OUT>10</MODBUS_MASTER_NB_OUT></Par_Gen>"},
         {11, tcp, tcpTable(tcpRow("IP_Address=10.0.300.1")),
          "ModbusTCPM_SetAccess.xml, group Modbus_Read, row 1, attribute IP_Address: part 300 does not fit the range 0 "
          "to 255."},
-        {11, tcp, tcpTable(tcpRow("IP_Address=10.0.1")), "attribute IP_Address: \"10.0.1\" is not an address of four parts."},
+        {11, tcp, tcpTable(tcpRow("IP_Address=10.0.1")),
+         "attribute IP_Address: \"10.0.1\" is not an address of four parts."},
         {11, tcp, tcpTable({}, tcpRow("Port=70000", true)),
          "group Modbus_Write, row 1, attribute Port: 70000 does not fit the range 0 to 65535."},
         {11, tcp, tcpTable(tcpRow("Bit=x")), "row 1, attribute Bit: \"x\" is not a valid whole number."},
@@ -135,7 +141,8 @@ TEST(ModbusRequestBank, WhatDoesNotFitStopsTheCompileNamingIt)
             project.write("ParGen.xml", c.parGen);
         const auto banks = Compile(c.type, project.state);
         ASSERT_FALSE(banks.ok());
-        EXPECT_TRUE(banks.error().message.contains(QString::fromLatin1(c.message))) << banks.error().message.toStdString();
+        EXPECT_TRUE(banks.error().message.contains(QString::fromLatin1(c.message)))
+            << banks.error().message.toStdString();
     }
 }
 
@@ -144,8 +151,8 @@ TEST(ModbusRequestBank, FilesTheWindowAcceptsCompileAsTheyAre)
     // The last byte of each area, a register row without Start Bit on TCP, 512 + 512 rows.
     Project serial(4);
     serial.write("ParGen.xml", "<Par_Gen><MODBUS_MASTER_NB_OUT>10</MODBUS_MASTER_NB_OUT></Par_Gen>");
-    serial.write("ModbusM_SetAccess.xml", serialTable(serialRow("Position=8").repeated(512),
-                                                      serialRow("Position=510", true).repeated(512)));
+    serial.write("ModbusM_SetAccess.xml",
+                 serialTable(serialRow("Position=8").repeated(512), serialRow("Position=510", true).repeated(512)));
     const auto serialBanks = Compile(4, serial.state);
     ASSERT_TRUE(serialBanks.ok()) << serialBanks.error().message.toStdString();
     EXPECT_EQ(serialBanks->at(0).bytes.size(), 2048 + 1024 * 32);

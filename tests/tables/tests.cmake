@@ -5,5 +5,6 @@ target_sources(tessaro_core_tests PRIVATE
 )
 target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_end_to_end_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_windows_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window_tests.cpp
 )

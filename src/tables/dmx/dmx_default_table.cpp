@@ -33,7 +33,7 @@ TableSchema dmxDefaultSchema(ModelType)
     mnemonic.attribute = QStringLiteral("Mnemonic");
     mnemonic.headerEntry = 947;
     mnemonic.absentText = QString();
-    mnemonic.width = 300;
+    mnemonic.width = 246; // what the window's width leaves beside the first two columns
 
     GridSchema grid;
     grid.objectName = QStringLiteral("ASG_DMX");

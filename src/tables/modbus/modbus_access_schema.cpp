@@ -6,12 +6,33 @@
 #include "params/pargen_reader.h"
 #include "tables/table_grid.h"
 
+#include <QHash>
+
 namespace tessaro::tables::modbus {
 
 namespace {
 
 // A Position list longer than the record's 16-bit Position field could never be stored.
 constexpr qint32 kMostPositions = 65536;
+
+// Column widths that show each header and the longest list entries ("Holding Register",
+// "Float to Int 4 bytes") whole; the Mnemonic column takes what the window has left.
+int columnWidth(const char *attribute)
+{
+    static const QHash<QString, int> widths = {
+        {QStringLiteral("IP_Address"), 122}, {QStringLiteral("Port"), 46},         {QStringLiteral("Slave_ID"), 62},
+        {QStringLiteral("Type"), 118},       {QStringLiteral("Address"), 60},      {QStringLiteral("NPoint"), 56},
+        {QStringLiteral("PollTime"), 74},    {QStringLiteral("OnChange"), 80},     {QStringLiteral("MaxError"), 74},
+        {QStringLiteral("Position"), 62},    {QStringLiteral("Bit"), 62},          {QStringLiteral("Swap"), 46},
+        {QStringLiteral("Swap_Word"), 82},   {QStringLiteral("Format_SNMP"), 124}, {QStringLiteral("Force_F16"), 70},
+    };
+
+    return widths.value(QString::fromLatin1(attribute), 0);
+}
+
+// Row-number column, grid frame, scroll bar and window margins beside the data columns.
+constexpr int kGridOverhead = 92;
+constexpr int kLeastMnemonicWidth = 120;
 
 ColumnDescriptor column(ColumnKind kind, const char *attribute, int headerEntry,
                         std::optional<QString> absentText = std::nullopt)
@@ -21,6 +42,7 @@ ColumnDescriptor column(ColumnKind kind, const char *attribute, int headerEntry,
     descriptor.attribute = QString::fromLatin1(attribute);
     descriptor.headerEntry = headerEntry;
     descriptor.absentText = std::move(absentText);
+    descriptor.width = columnWidth(attribute);
     return descriptor;
 }
 
@@ -161,7 +183,8 @@ GridSchema accessGrid(const AccessGridSpec &spec, int gridIndex)
     for (int bit = 0; bit < 8; ++bit)
         bits << QString::number(bit);
     grid.columns << column(ColumnKind::Number, "Slave_ID", spec.slaveIdHeader)
-                 << list("Type", spec.typeHeader, spec.types) << column(ColumnKind::Number, "Address", spec.addressHeader)
+                 << list("Type", spec.typeHeader, spec.types)
+                 << column(ColumnKind::Number, "Address", spec.addressHeader)
                  << column(ColumnKind::Number, "NPoint", spec.nPointHeader)
                  << column(ColumnKind::Number, "PollTime", spec.pollTimeHeader);
     if (spec.write)
@@ -226,6 +249,23 @@ std::optional<CheckFailure> checkRequestAreas(const QList<AccessGridSpec> &specs
         }
     }
     return std::nullopt;
+}
+
+void fitMnemonicColumns(TableSchema &shown)
+{
+    for (GridSchema &grid : shown.grids) {
+        int used = kGridOverhead;
+        int mnemonic = -1;
+        for (int c = 0; c < grid.columns.size(); ++c) {
+            const ColumnDescriptor &descriptor = grid.columns.at(c);
+            if (descriptor.kind == ColumnKind::Mnemonic)
+                mnemonic = c;
+            else if (descriptor.visible && descriptor.kind != ColumnKind::Hidden)
+                used += descriptor.width;
+        }
+        if (mnemonic >= 0)
+            grid.columns[mnemonic].width = qMax(kLeastMnemonicWidth, shown.clientWidth - used);
+    }
 }
 
 void applyAreaSizes(TableSchema &shown, CheckContext &context, const QList<qint32> &areaSizes)

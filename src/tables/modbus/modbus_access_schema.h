@@ -12,23 +12,22 @@ namespace tessaro::tables::modbus {
 struct AccessGridSpec
 {
     bool write = false;
-    bool tcp = false;         // IP address and port columns in front
-    bool formatSnmp = false;  // the Format SNMP column (SNMP-agent models)
-    bool forceF16 = false;    // the Force F16 column (write grid of the serial PROFINET models)
-    QString groupElement;     // Modbus_Read / Modbus_Write
+    bool tcp = false;        // IP address and port columns in front
+    bool formatSnmp = false; // the Format SNMP column (SNMP-agent models)
+    bool forceF16 = false;   // the Force F16 column (write grid of the serial PROFINET models)
+    QString groupElement;    // Modbus_Read / Modbus_Write
     QString objectName;
     int tabEntry = -1;
     int numberHeaderEntry = -1;
     int errorPrefixEntry = -1;
-    QStringList types;        // entries of the Type list
-    QStringList bitTypes;     // Type texts (trimmed, upper case) of bit objects
-    QStringList formatNames;  // entries of the Format SNMP list
+    QStringList types;       // entries of the Type list
+    QStringList bitTypes;    // Type texts (trimmed, upper case) of bit objects
+    QStringList formatNames; // entries of the Format SNMP list
 
     // Headers, in column order; -1 where the grid has no such column.
-    int ipHeader = -1, portHeader = -1, slaveIdHeader = -1, typeHeader = -1, addressHeader = -1,
-        nPointHeader = -1, pollTimeHeader = -1, onChangeHeader = -1, maxErrorHeader = -1, positionHeader = -1,
-        bitHeader = -1, swapHeader = -1, swapWordHeader = -1, formatHeader = -1, forceF16Header = -1,
-        mnemonicHeader = -1;
+    int ipHeader = -1, portHeader = -1, slaveIdHeader = -1, typeHeader = -1, addressHeader = -1, nPointHeader = -1,
+        pollTimeHeader = -1, onChangeHeader = -1, maxErrorHeader = -1, positionHeader = -1, bitHeader = -1,
+        swapHeader = -1, swapWordHeader = -1, formatHeader = -1, forceF16Header = -1, mnemonicHeader = -1;
 
     // Check limits and their suffix entries.
     qint32 slaveIdMinimum = 1;
@@ -59,6 +58,9 @@ std::optional<CheckFailure> checkRequestAreas(const QList<AccessGridSpec> &specs
 
 // Sets each grid's data-area size (and the Position list 0 ... size - 1) for this showing.
 void applyAreaSizes(TableSchema &shown, CheckContext &context, const QList<qint32> &areaSizes);
+
+// The Mnemonic column of each grid takes the client width the other shown columns leave.
+void fitMnemonicColumns(TableSchema &shown);
 
 // The data column holding an attribute, -1 when the grid has none.
 int columnOf(const GridSchema &grid, const QString &attribute);

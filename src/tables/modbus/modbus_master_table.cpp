@@ -123,8 +123,10 @@ void prepare(ModelType type, TableSchema &shown, CheckContext &context, const Pr
 {
     const QString parGen = projectFile(project, QStringLiteral("ParGen.xml"));
     applyAreaSizes(shown, context, modbusMasterAreas(type, parGen));
-    if (!isSnmpAgent(type))
+    if (!isSnmpAgent(type)) {
+        fitMnemonicColumns(shown);
         return;
+    }
     const bool fixedMap = accessMapType(type, parGen) != 1;
     for (GridSchema &grid : shown.grids) {
         const int format = columnOf(grid, QStringLiteral("Format_SNMP"));
@@ -132,6 +134,7 @@ void prepare(ModelType type, TableSchema &shown, CheckContext &context, const Pr
             grid.columns[format].visible = fixedMap;
     }
     shown.clientWidth = fixedMap ? kWidthFixedMap : kWidthDynamicMap;
+    fitMnemonicColumns(shown);
 }
 
 } // namespace
@@ -171,6 +174,7 @@ TableSchema modbusMasterSchema(ModelType type)
     schema.texts.deleteQuestion = 295;
     schema.copyPaste = true;
     schema.clientWidth = isSnmpAgent(type) ? kWidthFixedMap : kWidthProfinet;
+    fitMnemonicColumns(schema);
     schema.windowObjectName = QStringLiteral("FSetModbusAccess");
     return schema;
 }

@@ -110,8 +110,10 @@ void prepare(ModelType type, TableSchema &shown, CheckContext &context, const Pr
 {
     const QString parGen = projectFile(project, QStringLiteral("ParGen.xml"));
     applyAreaSizes(shown, context, modbusTcpMasterAreas(type, parGen));
-    if (type != 19)
+    if (type != 19) {
+        fitMnemonicColumns(shown);
         return;
+    }
     const bool fixedMap = accessMapType(type, parGen) != 1;
     for (GridSchema &grid : shown.grids) {
         const int format = columnOf(grid, QStringLiteral("Format_SNMP"));
@@ -119,6 +121,7 @@ void prepare(ModelType type, TableSchema &shown, CheckContext &context, const Pr
             grid.columns[format].visible = fixedMap;
     }
     shown.clientWidth = fixedMap ? kWidthWithFormat : kWidthWithoutFormat;
+    fitMnemonicColumns(shown);
 }
 
 } // namespace
@@ -153,6 +156,7 @@ TableSchema modbusTcpMasterSchema(ModelType type)
     schema.texts.insertRow = 659;
     schema.texts.deleteQuestion = 710;
     schema.clientWidth = type == 19 ? kWidthWithFormat : kWidthWithoutFormat;
+    fitMnemonicColumns(schema);
     schema.windowObjectName = QStringLiteral("FSetModbusTcpAccess");
     return schema;
 }
