@@ -5,6 +5,7 @@
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
 #include "compiler/modbus/modbus_requests.h"
+#include "compiler/profibus_slave_bank.h"
 
 namespace tessaro::compiler {
 
@@ -156,6 +157,39 @@ DumpSection describeDmxBlock(const QByteArray &bytes)
     return section;
 }
 
+// The PROFIBUS slave record of model type 3 as bank.bin holds it: the named fields lie below
+// the split at 376, so their bank offsets are their record offsets.
+DumpSection describeProfibusSlaveBank(const QByteArray &bytes)
+{
+    static const GeneralBlockField fields[] = {
+        {0, 4, FieldKind::U32, "bit rate"},
+        {4, 4, FieldKind::U32, "bit rate, second"},
+        {8, 4, FieldKind::U32, "serial bit rate"},
+        {40, 4, FieldKind::Address, "IP address"},
+        {44, 4, FieldKind::Address, "subnet mask"},
+        {48, 4, FieldKind::Address, "gateway"},
+        {52, 2, FieldKind::U16, "port word A"},
+        {54, 2, FieldKind::U16, "port word B"},
+        {56, 2, FieldKind::U16, "port word C"},
+        {58, 1, FieldKind::U8, "PROFIBUS slave address"},
+        {59, 1, FieldKind::U8, "model byte"},
+        {60, 4, FieldKind::U32, "serial bit rate, second"},
+        {64, 4, FieldKind::U32, "constant"},
+        {80, 4, FieldKind::U32, "flags"},
+        {344, 16, FieldKind::Text, "PROFINET station name"},
+        {368, 4, FieldKind::U32, "input data size"},
+        {372, 4, FieldKind::U32, "output data size"},
+    };
+    DumpSection section;
+    section.title = QStringLiteral("PROFIBUS slave record");
+    for (const GeneralBlockField &field : fields)
+        section.fields.append({field.offset, QString::fromLatin1(field.name), fieldValue(bytes, field.offset, field)});
+    const quint32 stored = readU32(bytes, kProfibusChecksumOffset);
+    section.fields.append({kProfibusChecksumOffset, QStringLiteral("checksum"), numberText(stored)});
+    section.checksumHolds = stored == generalBlockChecksum(bytes, 0);
+    return section;
+}
+
 // The channel defaults, sixteen channels a line.
 DumpSection describeDmxChannels(const QByteArray &bytes, qsizetype start)
 {
@@ -217,6 +251,14 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
             return describeDmxBank(bytes);
         if (type == 11 && bytes.size() == kTcpRequestTableSize)
             return QList<DumpSection>{describeRequests(bytes, 0, kTcpRequestCapacity, true)};
+        if (type == 3) {
+            if (bytes.size() != kProfibusImageSize) {
+                return makeError(QStringLiteral("A PROFIBUS slave bank holds %1 bytes; the file holds %2.")
+                                     .arg(kProfibusImageSize)
+                                     .arg(bytes.size()));
+            }
+            return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
+        }
     }
     // A file of exactly one block is that block, whichever model the dump was asked for.
     const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));

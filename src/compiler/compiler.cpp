@@ -7,6 +7,7 @@
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
 #include "compiler/modbus/modbus_master_bank.h"
+#include "compiler/profibus_slave_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,6 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
                                "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_Send_Frames.xml)";
 const char *const kNmeaFrames = "NMEA 2000 frame bank (NMEA_Rec_Frames.xml, NMEA_Send_Frames.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
@@ -48,7 +48,7 @@ Family familyOf(ModelType type)
     case 1:
         return {{kBank}, {}};
     case 3:
-        return {{kBank}, {kProfibusSlave}};
+        return {{kBank}, {}};
     case 4:
     case 25:
         return {{kBank}, {}};
@@ -148,6 +148,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     switch (type) {
     case 1:
         return compileDeviceNetMaster(project);
+    case 3:
+        return compileProfibusSlave(project);
     case 4:
     case 25:
         return compileModbusMaster(type, project);

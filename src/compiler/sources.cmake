@@ -8,5 +8,6 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_master_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_requests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/profibus_slave_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_reading.cpp
 )

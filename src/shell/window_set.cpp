@@ -1,9 +1,14 @@
 #include "shell/window_set.h"
 
 #include "compiler/compiler.h"
+#include "descriptions/description_steps.h"
+#include "descriptions/profinet_file_name_dialog.h"
+#include "devcomm/advanced_functions_window.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "devcomm/update_check.h"
 #include "params/par_gen_window.h"
+#include "project/build_settings.h"
 #include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
@@ -13,11 +18,26 @@
 #include "tables/devicenet/devicenet_offsets_window.h"
 #include "tables/dmx/dmx_default_window.h"
 #include "tables/modbus/modbus_access_windows.h"
+#include "widgets/file_dialogs.h"
 
 namespace tessaro {
 
 WindowSet::WindowSet(Session &session, Notifier &notifier)
-    : m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+    : m_ownFileDialogs(std::make_unique<FileDialogs>()),
+      m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, *m_ownFileDialogs);
+}
+
+WindowSet::WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
+    : m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, fileDialogs);
+}
+
+void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
 {
     TFTessaroFirmWare *main = m_main.get();
 
@@ -32,12 +52,14 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_bootTcp = new TFBootTCP(session, notifier, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
+    m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     const ModelType type = session.modelType();
     if (type == 4 || type == 25 || type == 18 || type == 30 || type == 1018)
         m_modbusAccess = new tables::TFSetModbusAccess(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
     if (type == 11 || type == 19)
         m_modbusAccess = new tables::TFSetModbusTcpAccess(session, m_clipboard, main);
+    m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
     if (type == 22 || type == 29)
         m_dmxDefault = new tables::TFDmxDefault(session, m_clipboard, main);
 
@@ -50,6 +72,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
         main->setStepAction(StepButton::ModMSetAccess, [this] { m_modbusAccess->exec(); });
     if (m_dmxDefault)
         main->setStepAction(StepButton::DmxDefault, [this] { m_dmxDefault->exec(); });
+    m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
+    main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
+    main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -63,6 +88,11 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     }
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
+    m_softOptions->setUpdateService(m_updateService.get());
+    m_softOptions->setAdvancedFunctionsAction([this] { m_advanceFunctions->exec(); });
+    main->setUpdateCheck([service = m_updateService.get()](std::function<void(bool)> done) {
+        service->check([done = std::move(done)](const UpdateCheckResult &result) { done(result.isUpdate()); });
+    });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
@@ -73,7 +103,9 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     // The DMX table keeps the language the program started with.
     if (m_modbusAccess)
         main->addLanguageWindow(m_modbusAccess);
+    main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
+    main->addLanguageWindow(m_advanceFunctions);
 }
 
 WindowSet::~WindowSet() = default;

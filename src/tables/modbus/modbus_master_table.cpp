@@ -184,6 +184,11 @@ ProjectTable loadModbusMasterTable(ModelType type, const ProjectState &project, 
     return loadProjectTable(modbusMasterSchema(type), project, texts);
 }
 
+ProjectTable loadModbusMasterFile(ModelType type, const QString &path)
+{
+    return loadTableAt(modbusMasterSchema(type), path);
+}
+
 std::optional<CheckFailure> checkModbusMasterAreas(ModelType type, const ProjectTable &table)
 {
     return checkRequestAreas(specs(type), table);
@@ -191,7 +196,7 @@ std::optional<CheckFailure> checkModbusMasterAreas(ModelType type, const Project
 
 Result<int> countModbusMasterRows(ModelType type, const QString &path)
 {
-    const ProjectTable table = loadTableAt(modbusMasterSchema(type), path);
+    const ProjectTable table = loadModbusMasterFile(type, path);
     if (!table.fileReadable())
         return table.load.status.error();
     return table.fileRowElements();

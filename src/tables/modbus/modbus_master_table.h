@@ -21,6 +21,10 @@ QList<qint32> modbusMasterAreas(ModelType type, const QString &parGenPath);
 // The project's table as the window shows it (areas and map type of the project).
 ProjectTable loadModbusMasterTable(ModelType type, const ProjectState &project, const TextTable &texts);
 
+// The file at path as the window loads it, without a project (no areas or map type): for the
+// readers that list its rows.
+ProjectTable loadModbusMasterFile(ModelType type, const QString &path);
+
 // The first request that leaves its data area, checked as the window's OK checks Position and
 // the last byte, with the window's message; nullopt when every loaded row fits.
 std::optional<CheckFailure> checkModbusMasterAreas(ModelType type, const ProjectTable &table);
