@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,7 +27,10 @@ struct DumpSection
     qsizetype offset = 0;
     QList<DumpField> fields;
     std::optional<bool> checksumHolds; // set for blocks that carry a checksum
+    QStringList faults;                // what does not hold beyond the checksum (positions outside the file)
 };
+
+struct GeneralBlockField;
 
 // Where the model's banks put the general block: behind the DeviceNet tables for model type 1,
 // at the start of the file otherwise.
@@ -35,9 +39,14 @@ qsizetype generalBlockOffset(ModelType type);
 // The sections found in a bank file of the model. blockOffset overrides where the general
 // block is looked for. A file too short to hold the block is an error. Besides the general
 // block the dump knows the DeviceNet tables (1), the request records behind the block (4, 25),
-// the TCP request table of bank2.bin (11), and the DMX block and channel defaults (22, 29).
+// the TCP request table of bank2.bin (11), the DMX block and channel defaults (22, 29), and the
+// M-Bus files (10, 21), told apart by fileName ("bank.bin" ... "bank3.bin").
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
-                                        std::optional<qsizetype> blockOffset = std::nullopt);
+                                        std::optional<qsizetype> blockOffset = std::nullopt,
+                                        const QString &fileName = {});
+
+// A field's value as the dump shows it.
+QString dumpFieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field);
 
 // The general block at offset, field by field, with whether its checksum holds.
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);

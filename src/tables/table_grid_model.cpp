@@ -145,8 +145,6 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
         return flags;
     if (column && column->kind == ColumnKind::CheckBox)
         return flags | Qt::ItemIsUserCheckable;
-    if (column && column->kind == ColumnKind::ReadOnly)
-        return flags;
     return flags | Qt::ItemIsEditable;
 }
 

@@ -76,6 +76,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         const char *missing;          // a table file named in the refusal, nullptr when the model compiles
         const char *lengths = "2048"; // of the files an empty project compiles to
     } cases[] = {
+        // The M-Bus banks compile, but not without ParGen.xml (see the M-Bus bank tests).
         {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
         {1, "bank.bin", nullptr, "16384"},
         {2, "bank.bin", nullptr},
@@ -86,7 +87,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {7, "bank1.bin,bank2.bin", "NMEA_Rec_Frames.xml"},
         {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
         {9, "bank.bin", nullptr},
-        {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
+        {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {11, "bank1.bin,bank2.bin", nullptr, "2048,30720"},
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
@@ -97,7 +98,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {18, "bank.bin", "SNMP_Trap.xml"},
         {19, "bank.bin", "SNMP_Trap.xml"},
         {20, "bank.bin", "SNMP_Trap.xml"},
-        {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
+        {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {22, "bank.bin", nullptr, "2560"},
         {23, "bank.bin", nullptr},
         {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
@@ -129,7 +130,9 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         }
         ASSERT_FALSE(banks.ok());
         const QString message = banks.error().message;
-        EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
+        if (c.type != 10 && c.type != 21) {
+            EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
+        }
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.missing))) << message.toStdString();
         // The access tables of the SNMP Modbus masters are built; only the trap table is missing.
         EXPECT_FALSE(message.contains(QStringLiteral("SetAccess"))) << message.toStdString();
