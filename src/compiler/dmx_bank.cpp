@@ -121,7 +121,8 @@ Result<std::array<quint8, kDmxChannelCount>> readDmxChannels(ModelType type, con
         error.file = table.load.fileName;
         return error;
     }
-    for (int row = 0; row < table.loadedRows(0) && row < kDmxChannelCount; ++row) {
+    const int rows = table.loadedRows(0);
+    for (int row = 0; row < rows && row < kDmxChannelCount; ++row) {
         const QString cell = table.data.at(0).cell(row, 0);
         const std::optional<qint32> value = parseWholeNumber(cell);
         if (!value)

@@ -49,9 +49,10 @@ Result<QList<PollRow>> readModbusMasterPolls(ModelType type, const QString &path
             const int column = tables::modbus::columnOf(grid, QString::fromLatin1(attribute));
             return column >= 0 ? table.data.at(g).cell(row, column) : QString();
         };
-        for (int row = 0; row < table.loadedRows(g) && polls.size() < device_services::kMaxPolls; ++row)
-            polls.append({g == 1, cell(row, "Slave_ID"), cell(row, "Type"), cell(row, "Address"),
-                          cell(row, "NPoint"), cell(row, "Mnemonic")});
+        const int rows = table.loadedRows(g);
+        for (int row = 0; row < rows && polls.size() < device_services::kMaxPolls; ++row)
+            polls.append({g == 1, cell(row, "Slave_ID"), cell(row, "Type"), cell(row, "Address"), cell(row, "NPoint"),
+                          cell(row, "Mnemonic")});
     }
     return polls;
 }

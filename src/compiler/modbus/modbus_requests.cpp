@@ -69,7 +69,7 @@ public:
 private:
     int columnOf(const char *attribute) const
     {
-        const QString name = QString::fromLatin1(attribute);
+        const QLatin1StringView name(attribute);
         for (qsizetype c = 0; c < m_schema.columns.size(); ++c)
             if (m_schema.columns.at(c).attribute == name)
                 return int(c);
@@ -217,7 +217,8 @@ Result<QList<RequestRecord>> readRequests(Line line, ModelType type, const Proje
     QList<RequestRecord> records;
     for (int g = 0; g < table.prepared.schema.grids.size() && g < table.data.size(); ++g) {
         const GridSchema &grid = table.prepared.schema.grids.at(g);
-        for (int row = 0; row < table.loadedRows(g); ++row) {
+        const int rows = table.loadedRows(g);
+        for (int row = 0; row < rows; ++row) {
             const RowReader reader(fileName, grid, table.data.at(g), row);
             auto record = readRequest(line, type, g == 1, reader, snmpCodes);
             if (!record)

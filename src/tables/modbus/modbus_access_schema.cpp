@@ -236,7 +236,8 @@ std::optional<CheckFailure> checkRequestAreas(const QList<AccessGridSpec> &specs
     for (int g = 0; g < schema.grids.size() && g < specs.size() && g < table.data.size(); ++g) {
         const GridSchema &grid = schema.grids.at(g);
         const QList<RowCheck> checks = dataAreaChecks(grid, specs.at(g));
-        for (int row = 0; row < table.loadedRows(g); ++row) {
+        const int rows = table.loadedRows(g);
+        for (int row = 0; row < rows; ++row) {
             for (const RowCheck &check : checks) {
                 const std::optional<RowFailure> failed = check(table.data.at(g), row, context);
                 if (!failed)
