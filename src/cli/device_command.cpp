@@ -202,7 +202,7 @@ int DeviceCommand::run(QStringList args)
     m_endpoint.address = *address;
 
     if (m_withDescriptions && m_request.read) {
-        const auto polls = readModbusMasterPolls(modbusMasterTablePath(session.project()));
+        const auto polls = readModbusMasterPolls(session.modelType(), modbusMasterTablePath(session.project()));
         if (!polls)
             return m_context.userError(polls.error().message);
         m_descriptions = pollDescriptions(polls.value(), session.texts());

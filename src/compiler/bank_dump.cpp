@@ -2,9 +2,11 @@
 
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/frame_group_bank.h"
+#include "compiler/dmx_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
 #include "compiler/mbus/mbus_bank_dump.h"
+#include "compiler/modbus/modbus_requests.h"
 #include "compiler/profibus_slave_bank.h"
 #include "compiler/snmp_agent_bank.h"
 #include "compiler/snmp_trap_table.h"
@@ -110,6 +112,60 @@ QList<DumpSection> describeDeviceNetBody(const QByteArray &bytes)
     return sections;
 }
 
+QString requestText(const RequestRecord &r, bool tcp)
+{
+    QString text = QStringLiteral("position %1, bit %2, poll time %3, slave %4, function %5, address %6, count %7")
+                       .arg(r.position)
+                       .arg(r.bit)
+                       .arg(r.pollTime)
+                       .arg(r.slaveId)
+                       .arg(r.function)
+                       .arg(r.address)
+                       .arg(r.points);
+    if (tcp) {
+        text += QStringLiteral(", port %1, IP %2.%3.%4.%5")
+                    .arg(r.port)
+                    .arg(r.ipAddress >> 24)
+                    .arg((r.ipAddress >> 16) & 0xFF)
+                    .arg((r.ipAddress >> 8) & 0xFF)
+                    .arg(r.ipAddress & 0xFF);
+    }
+    return text + QStringLiteral(", max error %1, SNMP code %2, length %3, flags 0x%4")
+                      .arg(r.maxError)
+                      .arg(r.snmpCode)
+                      .arg(r.dataLength)
+                      .arg(r.flags, 2, 16, QLatin1Char('0'));
+}
+
+// count records from start; on the TCP table the records never filled (all zero) are left out.
+DumpSection describeRequests(const QByteArray &bytes, qsizetype start, int count, bool tcp)
+{
+    DumpSection section;
+    section.title = tcp ? QStringLiteral("Modbus TCP request table") : QStringLiteral("Modbus request table");
+    section.offset = start;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype at = start + i * kRequestRecordSize;
+        if (tcp && bytes.mid(at, kRequestRecordSize).count('\0') == kRequestRecordSize)
+            continue;
+        section.fields.append(
+            {at, QStringLiteral("request %1").arg(i + 1), requestText(readRequestRecord(bytes, at), tcp)});
+    }
+    return section;
+}
+
+DumpSection describeDmxBlock(const QByteArray &bytes)
+{
+    DumpSection section;
+    section.title = QStringLiteral("DMX block");
+    for (const GeneralBlockField &field : dmxBlockFields())
+        section.fields.append(
+            {field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, field.offset, field)});
+    const quint32 stored = readU32(bytes, kGeneralChecksumOffset);
+    section.fields.append({kGeneralChecksumOffset, QStringLiteral("checksum"), numberText(stored)});
+    section.checksumHolds = stored == generalBlockChecksum(bytes, 0);
+    return section;
+}
+
 // The PROFIBUS slave record of model type 3 as bank.bin holds it: the named fields lie below
 // the split at 376, so their bank offsets are their record offsets.
 DumpSection describeProfibusSlaveBank(const QByteArray &bytes)
@@ -155,6 +211,37 @@ QString trapFlagsText(quint32 flags)
         if (flags & bit)
             names << QString::fromLatin1(name);
     return names.isEmpty() ? numberText(flags) : QStringLiteral("%1 (%2)").arg(numberText(flags), names.join(u", "));
+}
+
+// The channel defaults, sixteen channels a line.
+DumpSection describeDmxChannels(const QByteArray &bytes, qsizetype start)
+{
+    DumpSection section;
+    section.title = QStringLiteral("DMX channel defaults");
+    section.offset = start;
+    for (int first = 0; first < kDmxChannelCount; first += 16) {
+        QStringList values;
+        for (int c = first; c < first + 16; ++c)
+            values << QString::number(readU8(bytes, start + c));
+        section.fields.append(
+            {start + first, QStringLiteral("channels %1 to %2").arg(first + 1).arg(first + 16), values.join(u' ')});
+    }
+    return section;
+}
+
+Result<QList<DumpSection>> describeDmxBank(const QByteArray &bytes)
+{
+    if (bytes.size() == kDmxChannelCount)
+        return QList<DumpSection>{describeDmxChannels(bytes, 0)};
+    if (bytes.size() < kGeneralBlockSize) {
+        return makeError(QStringLiteral("A DMX bank holds the 2048-byte block or the 512 channel bytes; the file "
+                                        "holds %1 bytes.")
+                             .arg(bytes.size()));
+    }
+    QList<DumpSection> sections{describeDmxBlock(bytes)};
+    if (bytes.size() >= kGeneralBlockSize + kDmxChannelCount)
+        sections.append(describeDmxChannels(bytes, kGeneralBlockSize));
+    return sections;
 }
 
 } // namespace
@@ -226,13 +313,19 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset,
                                         const QString &fileName)
 {
-    if (type == 3 && !blockOffset) {
-        if (bytes.size() != kProfibusImageSize) {
-            return makeError(QStringLiteral("A PROFIBUS slave bank holds %1 bytes; the file holds %2.")
-                                 .arg(kProfibusImageSize)
-                                 .arg(bytes.size()));
+    if (!blockOffset) {
+        if (type == 22 || type == 29)
+            return describeDmxBank(bytes);
+        if (type == 11 && bytes.size() == kTcpRequestTableSize)
+            return QList<DumpSection>{describeRequests(bytes, 0, kTcpRequestCapacity, true)};
+        if (type == 3) {
+            if (bytes.size() != kProfibusImageSize) {
+                return makeError(QStringLiteral("A PROFIBUS slave bank holds %1 bytes; the file holds %2.")
+                                     .arg(kProfibusImageSize)
+                                     .arg(bytes.size()));
+            }
+            return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
         }
-        return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
     }
     if (!tables::frames::frameTables(type).isEmpty() && !blockOffset &&
         fileName.compare(u"bank2.bin", Qt::CaseInsensitive) == 0)
@@ -253,6 +346,11 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
     const bool snmpAgent = type == 16 || type == 17 || type == 20;
     if (snmpAgent && !blockOffset && bytes.size() >= kSnmpAgentBankSize)
         sections.append(describeSnmpTrapTable(bytes, kGeneralBlockSize, 0));
+    // The serial Modbus masters towards PROFINET: the request records behind the block.
+    if ((type == 4 || type == 25) && !blockOffset && bytes.size() > kGeneralBlockSize) {
+        const int count = int((bytes.size() - kGeneralBlockSize) / kRequestRecordSize);
+        sections.append(describeRequests(bytes, kGeneralBlockSize, count, false));
+    }
     return sections;
 }
 

@@ -37,9 +37,11 @@ struct GeneralBlockField;
 qsizetype generalBlockOffset(ModelType type);
 
 // The sections found in a bank file of the model. blockOffset overrides where the general
-// block is looked for. A file too short to hold the block is an error. The M-Bus models
-// (10, 21) tell their four files apart by fileName ("bank.bin" ... "bank3.bin"); the J1939 and
-// NMEA 2000 models tell their frame bank by it ("bank2.bin").
+// block is looked for. A file too short to hold the block is an error. Besides the general
+// block the dump knows the DeviceNet tables (1), the request records behind the block (4, 25),
+// the TCP request table of bank2.bin (11), the DMX block and channel defaults (22, 29), the
+// trap table of the SNMP agents (16, 17, 20), and the files told apart by fileName: the M-Bus
+// models' "bank.bin" ... "bank3.bin" (10, 21) and the J1939 / NMEA 2000 frame bank "bank2.bin".
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                         std::optional<qsizetype> blockOffset = std::nullopt,
                                         const QString &fileName = {});

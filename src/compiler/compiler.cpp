@@ -3,11 +3,13 @@
 #include "common/atomic_file.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/frame_group_bank.h"
+#include "compiler/dmx_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
 #include "compiler/snmp_agent_bank.h"
 #include "compiler/mbus/mbus_banks.h"
+#include "compiler/modbus/modbus_master_bank.h"
 #include "compiler/profibus_slave_bank.h"
 
 #include <QDir>
@@ -26,11 +28,8 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
                                "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
-const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
                              "ReStart_CANopen.xml, NodeGuard.xml)";
-const char *const kDmx = "DMX bank (DMX_Default_Values.xml)";
 
 struct Family
 {
@@ -52,11 +51,11 @@ Family familyOf(ModelType type)
         return {{kBank}, {}};
     case 4:
     case 25:
-        return {{kBank}, {kModbusAccess}};
+        return {{kBank}, {}};
     case 18:
     case 30:
     case 1018:
-        return {{kBank}, {kModbusAccess}};
+        return {{kBank}, {kSnmpTraps}};
     case 16:
     case 17:
     case 20:
@@ -75,13 +74,13 @@ Family familyOf(ModelType type)
     case 21:
         return {{kBank, kBank1, kBank2, kBank3}, {}};
     case 11:
-        return {{kBank1, kBank2}, {kModbusTcpAccess}};
+        return {{kBank1, kBank2}, {}};
     case 19:
-        return {{kBank}, {kModbusTcpAccess}};
+        return {{kBank}, {kSnmpTraps}};
     case 22:
-        return {{kBank}, {kDmx}};
+        return {{kBank}, {}};
     case 29:
-        return {{kBank1, kBank2}, {kDmx}};
+        return {{kBank1, kBank2}, {}};
     case 2:
     case 5:
     case 9:
@@ -145,16 +144,34 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
                 .arg(type)
                 .arg(missing + (familyOf(type).missing.size() > 1 ? QStringLiteral(" are") : QStringLiteral(" is"))));
     }
-    if (type == 1)
+    switch (type) {
+    case 1:
         return compileDeviceNetMaster(project);
-    if (type == 16 || type == 17 || type == 20)
-        return compileSnmpAgent(type, project);
-    if (type == 3)
+    case 3:
         return compileProfibusSlave(project);
-    if (type == 6 || type == 14 || type == 7 || type == 28)
+    case 4:
+    case 25:
+        return compileModbusMaster(type, project);
+    case 11:
+        return compileModbusTcpMaster(type, project);
+    case 22:
+    case 29:
+        return compileDmx(type, project);
+    case 16:
+    case 17:
+    case 20:
+        return compileSnmpAgent(type, project);
+    case 6:
+    case 14:
+    case 7:
+    case 28:
         return compileFrameGroups(type, project);
-    if (type == 10 || type == 21)
+    case 10:
+    case 21:
         return compileMBus(type, project);
+    default:
+        break;
+    }
     return compileBlockOnly(type, project);
 }
 

@@ -596,8 +596,9 @@ Result<GeneralParameters> readGeneralParameters(ModelType type, const QString &p
     GeneralRecord &r = parameters.record;
     r = type == 31 ? resetType31Record() : ResetGeneralRecord();
     applyModelConstants(type, r);
-    // Without ParGen.xml the SNMP Modbus masters map their traps; 30 and 1018 always do.
-    if (inList(type, {18, 30, 1018}))
+    // Without ParGen.xml the SNMP Modbus masters (serial and TCP) map their traps; 30 and 1018
+    // always do.
+    if (inList(type, {18, 19, 30, 1018}))
         parameters.snmpMapType = 1;
 
     auto loaded = ParGenReader::load(parGenPath);

@@ -3,9 +3,12 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/compiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_master_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_group_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dmx_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_block.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_parameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_master_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_requests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profibus_slave_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp_agent_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp_trap_table.cpp

@@ -386,7 +386,7 @@ void TFAdvanceFunctions::FormShow()
     const ProjectState &project = m_session.project();
     const auto address = deviceAddressOfProject(project);
     m_address->setText(address ? address.value() : QStringLiteral("192.168.0.5"));
-    const auto polls = readModbusMasterPolls(modbusMasterTablePath(project));
+    const auto polls = readModbusMasterPolls(m_session.modelType(), modbusMasterTablePath(project));
     m_state.reset(polls ? pollDescriptions(polls.value(), m_session.texts()) : QStringList());
     m_pollModel->setGrid(&m_pollSchema, &m_state.pollGrid());
     m_errorModel->setGrid(&m_errorSchema, &m_state.errorGrid());

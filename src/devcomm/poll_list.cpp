@@ -1,12 +1,12 @@
 #include "devcomm/poll_list.h"
 
-#include "common/xml_file.h"
 #include "devcomm/device_services.h"
 #include "lang/text_table.h"
 #include "params/pargen_reader.h"
 #include "project/workspace.h"
+#include "tables/modbus/modbus_access_schema.h"
+#include "tables/modbus/modbus_master_table.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,61 +28,31 @@ struct DescriptionEntries
 constexpr DescriptionEntries kReadEntries{849, {256, 257, 258, 259, 264}};
 constexpr DescriptionEntries kWriteEntries{850, {266, 267, 268, 269, 275}};
 
-Error missingAttribute(const QString &fileName, int row, const QString &attribute)
-{
-    Error error(QCoreApplication::translate("tessaro", "%1: attribute \"%2\" is missing in row %3")
-                    .arg(fileName, attribute)
-                    .arg(row));
-    error.file = fileName;
-    error.row = row;
-    error.attribute = attribute;
-    return error;
-}
-
-// Appends the rows of one group until the list holds the most polls the device services show.
-Status appendGroup(const QDomElement &group, bool write, QList<PollRow> &polls, const QString &fileName)
-{
-    int row = 0;
-    for (QDomElement element = group.firstChildElement();
-         !element.isNull() && polls.size() < device_services::kMaxPolls; element = element.nextSiblingElement()) {
-        ++row;
-        PollRow poll;
-        poll.write = write;
-        const std::array<std::pair<const char *, QString *>, 5> attributes{{{"Slave_ID", &poll.slaveId},
-                                                                            {"Type", &poll.type},
-                                                                            {"Address", &poll.address},
-                                                                            {"NPoint", &poll.nPoint},
-                                                                            {"Mnemonic", &poll.mnemonic}}};
-        for (const auto &[name, target] : attributes) {
-            const QString attribute = QString::fromLatin1(name);
-            if (!element.hasAttribute(attribute))
-                return missingAttribute(fileName, row, attribute);
-            *target = element.attribute(attribute);
-        }
-        polls.append(poll);
-    }
-    return Status::success();
-}
-
 } // namespace
 
-Result<QList<PollRow>> readModbusMasterPolls(const QString &path)
+Result<QList<PollRow>> readModbusMasterPolls(ModelType type, const QString &path)
 {
+    // The table's own reader, so the polls are the rows its window shows and its compile lays
+    // out, numbered as the device numbers its request records.
+    const tables::ProjectTable table = tables::modbus::loadModbusMasterFile(type, path);
+    if (!table.load.status.ok())
+        return table.load.status.error();
+    if (!table.load.complete()) {
+        Error error(table.load.message());
+        error.file = table.load.fileName;
+        return error;
+    }
     QList<PollRow> polls;
-    if (!QFileInfo::exists(path))
-        return polls;
-    const auto document = readXmlFile(path);
-    if (!document)
-        return document.error();
-    const QDomElement root = documentRoot(document.value());
-    const QString fileName = QFileInfo(path).fileName();
-    if (root.isNull())
-        return polls;
-    for (const bool write : {false, true}) {
-        const QDomElement group =
-            childElement(root, write ? QStringLiteral("Modbus_Write") : QStringLiteral("Modbus_Read"));
-        if (const Status appended = appendGroup(group, write, polls, fileName); !appended)
-            return appended.error();
+    for (int g = 0; g < table.data.size(); ++g) {
+        const tables::GridSchema &grid = table.prepared.schema.grids.at(g);
+        auto cell = [&](int row, const char *attribute) {
+            const int column = tables::modbus::columnOf(grid, QString::fromLatin1(attribute));
+            return column >= 0 ? table.data.at(g).cell(row, column) : QString();
+        };
+        const int rows = table.loadedRows(g);
+        for (int row = 0; row < rows && polls.size() < device_services::kMaxPolls; ++row)
+            polls.append({g == 1, cell(row, "Slave_ID"), cell(row, "Type"), cell(row, "Address"), cell(row, "NPoint"),
+                          cell(row, "Mnemonic")});
     }
     return polls;
 }

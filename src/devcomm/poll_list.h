@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "project/model_catalogue.h"
 
 #include <QList>
 #include <QString>
@@ -23,11 +24,11 @@ struct PollRow
     QString mnemonic;
 };
 
-// The polls of a ModbusM_SetAccess.xml, at most 1024 (rows beyond are left out). A missing
-// file gives no polls; a malformed file or a row without one of the five attributes is the
-// reader's error. Only what the device services need is read, so the table window's own
-// reader can take this place once it reads these attributes.
-Result<QList<PollRow>> readModbusMasterPolls(const QString &path);
+// The polls of a ModbusM_SetAccess.xml as the model's table window and compile read the file:
+// the read rows, then the write rows (at most 512 + 512). A missing file gives no polls; a file
+// the window would not show whole (damaged, a row without a required attribute, more rows than
+// a grid) is the reader's error.
+Result<QList<PollRow>> readModbusMasterPolls(ModelType type, const QString &path);
 
 // "Read; Slave ID = 3; Type = Coil Status; ..." with the trailing "; ", in the language in use.
 QString pollDescription(const PollRow &poll, const TextTable &texts);

@@ -18,7 +18,10 @@ Result<QList<int>> GateSim::pollSlaves() const
     const ServiceOptions &service = m_options.service;
     if (service.accessFile.isEmpty())
         return ServiceDevice::numberedSlaves(service.polls);
-    const auto polls = readModbusMasterPolls(service.accessFile);
+    // The simulated gateway is a serial Modbus master towards PROFINET; the table's poll columns
+    // are the same on every model that has it.
+    constexpr ModelType kSimulatedModel = 4;
+    const auto polls = readModbusMasterPolls(kSimulatedModel, service.accessFile);
     if (!polls)
         return polls.error();
     QList<int> slaves;

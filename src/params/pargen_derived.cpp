@@ -1,9 +1,9 @@
 #include "params/pargen_derived.h"
 
 #include "common/number_conversion.h"
-#include "common/xml_file.h"
 #include "mbus/mbus_layout.h"
 #include "project/workspace.h"
+#include "tables/modbus/modbus_master_table.h"
 
 #include <QFileInfo>
 
@@ -11,30 +11,15 @@
 
 namespace tessaro {
 
-namespace {
-
-int elementChildCount(const QDomElement &parent)
-{
-    int count = 0;
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        ++count;
-    return count;
-}
-
-} // namespace
-
 Result<int> countModbusPolls(ModelType type, const QString &setAccessPath)
 {
     // Only type 4 maps poll status bytes from its table; type 25 reserves none.
     if (type != 4 || setAccessPath.isEmpty() || !QFileInfo::exists(setAccessPath))
         return 0;
-    const auto document = readXmlFile(setAccessPath);
-    if (!document)
-        return document.error();
-    const QDomElement root = documentRoot(document.value());
-    const int rows = elementChildCount(childElement(root, QStringLiteral("Modbus_Read"))) +
-                     elementChildCount(childElement(root, QStringLiteral("Modbus_Write")));
-    return (rows + 7) / 8;
+    const auto rows = tables::modbus::countModbusMasterRows(type, setAccessPath);
+    if (!rows)
+        return rows.error();
+    return (rows.value() + 7) / 8;
 }
 
 Result<int> computeMBusOutputSize(const QString &mbusPath)

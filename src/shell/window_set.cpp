@@ -22,6 +22,8 @@
 #include "tables/j1939/j1939_frame_windows.h"
 #include "tables/nmea/nmea_frame_windows.h"
 #include "tables/snmp/snmp_trap_window.h"
+#include "tables/dmx/dmx_default_window.h"
+#include "tables/modbus/modbus_access_windows.h"
 #include "widgets/file_dialogs.h"
 
 namespace tessaro {
@@ -57,10 +59,17 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
+    const ModelType type = session.modelType();
+    if (type == 4 || type == 25 || type == 18 || type == 30 || type == 1018)
+        m_modbusAccess = new tables::TFSetModbusAccess(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    if (type == 11 || type == 19)
+        m_modbusAccess = new tables::TFSetModbusTcpAccess(session, m_clipboard, main);
     m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
     addFrameWindows(session);
     m_snmpTrapAccess = new tables::TFSNMP_Trap_Access(session, m_clipboard, main);
+    if (type == 22 || type == 29)
+        m_dmxDefault = new tables::TFDmxDefault(session, m_clipboard, main);
     if (session.modelType() == 10 || session.modelType() == 21)
         m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
     if (session.modelType() == 21) {
@@ -74,6 +83,10 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    if (m_modbusAccess)
+        main->setStepAction(StepButton::ModMSetAccess, [this] { m_modbusAccess->exec(); });
+    if (m_dmxDefault)
+        main->setStepAction(StepButton::DmxDefault, [this] { m_dmxDefault->exec(); });
     m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
     main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
     main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
@@ -108,6 +121,9 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_bootTcp);
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
+    // The DMX table keeps the language the program started with.
+    if (m_modbusAccess)
+        main->addLanguageWindow(m_modbusAccess);
     main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
     main->addLanguageWindow(m_advanceFunctions);

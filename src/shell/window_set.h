@@ -7,6 +7,7 @@
 
 namespace tessaro::tables {
 class TFDefOffset;
+class TFDmxDefault;
 class TFDNet;
 class TableWindow;
 class TFSNMP_Trap_Access;
@@ -58,6 +59,9 @@ public:
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    // The Modbus master (serial or TCP) and DMX tables; null on models without them.
+    tables::TableWindow *modbusAccess() const { return m_modbusAccess; }
+    tables::TFDmxDefault *dmxDefault() const { return m_dmxDefault; }
     TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
     // The J1939 or NMEA 2000 receive and transmit windows; null on the other models.
     tables::TableWindow *frameReceive() const { return m_frameReceive; }
@@ -92,6 +96,8 @@ private:
     TFBootTCP *m_bootTcp = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    tables::TableWindow *m_modbusAccess = nullptr;
+    tables::TFDmxDefault *m_dmxDefault = nullptr;
     TFProfinetFileName *m_profinetFileName = nullptr;
     tables::TableWindow *m_frameReceive = nullptr;
     tables::TableWindow *m_frameTransmit = nullptr;

@@ -8,6 +8,11 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dmx/dmx_default_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_access_schema.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_master_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_tcp_master_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_editing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_csv.cpp
@@ -25,6 +30,8 @@ target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/j1939/j1939_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp/snmp_trap_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dmx/dmx_default_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus/modbus_access_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp

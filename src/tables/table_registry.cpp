@@ -8,6 +8,9 @@
 #include "tables/j1939/j1939_frame_tables.h"
 #include "tables/nmea/nmea_frame_tables.h"
 #include "tables/snmp/snmp_trap_table.h"
+#include "tables/dmx/dmx_default_table.h"
+#include "tables/modbus/modbus_master_table.h"
+#include "tables/modbus/modbus_tcp_master_table.h"
 #include "tables/table_checks.h"
 #include "tables/table_csv.h"
 #include "tables/table_file.h"
@@ -40,6 +43,9 @@ const QList<SchemaRegistration> &schemaRegistrations()
         {{7, 28}, &nmea::receiveSchema},
         {{7, 28}, &nmea::transmitSchema},
         {{15, 16, 17, 18, 19, 20, 30, 32, 1018}, &snmp::snmpTrapSchema},
+        {{4, 25, 18, 30, 1018}, &modbus::modbusMasterSchema},
+        {{11, 19}, &modbus::modbusTcpMasterSchema},
+        {{22, 29}, &dmx::dmxDefaultSchema},
     };
     return registrations;
 }

@@ -64,7 +64,7 @@ TEST(CompileCommandTest, FailuresGoToStderrAndWriteNothing)
         int exitCode;
         const char *message;
     } cases[] = {
-        {{QStringLiteral("--model"), QStringLiteral("4"), QStringLiteral("compile"), QStringLiteral("--project"),
+        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("compile"), QStringLiteral("--project"),
           QStringLiteral("plant")},
          1,
          "not available yet"},

@@ -156,7 +156,8 @@ TEST_F(DeviceCli, ProjectGivesAddressAndDescriptions)
     const QString folder = workspace.makeProject(QStringLiteral("Line"));
     test::writeAll(QDir(folder).filePath(QStringLiteral("ModbusM_SetAccess.xml")),
                    "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"7\" Type=\"Coil Status\" Address=\"1\" "
-                   "NPoint=\"8\" Mnemonic=\"Valves\"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
+                   "NPoint=\"8\" PollTime=\"100\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Mnemonic=\"Valves\"/>"
+                   "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
     test::writeAll(QDir(folder).filePath(QStringLiteral("ParGen.xml")),
                    "<ParGen><PROFINET_IP1>127</PROFINET_IP1><PROFINET_IP2>0</PROFINET_IP2>"
                    "<PROFINET_IP3>0</PROFINET_IP3><PROFINET_IP4>1</PROFINET_IP4></ParGen>");

@@ -73,43 +73,44 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
     {
         ModelType type;
         const char *files;
-        const char *missing; // a table file named in the refusal, nullptr when the model compiles
+        const char *missing;          // a table file named in the refusal, nullptr when the model compiles
+        const char *lengths = "2048"; // of the files an empty project compiles to
     } cases[] = {
         // The M-Bus banks compile, but not without ParGen.xml (see the M-Bus bank tests).
         {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
-        {1, "bank.bin", nullptr},
+        {1, "bank.bin", nullptr, "16384"},
         {2, "bank.bin", nullptr},
         {3, "bank.bin", nullptr},
-        {4, "bank.bin", "ModbusM_SetAccess.xml"},
+        {4, "bank.bin", nullptr},
         {5, "bank.bin", nullptr},
-        {6, "bank1.bin,bank2.bin", nullptr},
-        {7, "bank1.bin,bank2.bin", nullptr},
+        {6, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
+        {7, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
         {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
         {9, "bank.bin", nullptr},
         {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
-        {11, "bank1.bin,bank2.bin", "ModbusTCPM_SetAccess.xml"},
+        {11, "bank1.bin,bank2.bin", nullptr, "2048,30720"},
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
-        {14, "bank1.bin,bank2.bin", nullptr},
+        {14, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
         {15, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
-        {16, "bank.bin", nullptr},
-        {17, "bank.bin", nullptr},
-        {18, "bank.bin", "ModbusM_SetAccess.xml"},
-        {19, "bank.bin", "ModbusTCPM_SetAccess.xml"},
-        {20, "bank.bin", nullptr},
+        {16, "bank.bin", nullptr, "26624"},
+        {17, "bank.bin", nullptr, "26624"},
+        {18, "bank.bin", "SNMP_Trap.xml"},
+        {19, "bank.bin", "SNMP_Trap.xml"},
+        {20, "bank.bin", nullptr, "26624"},
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
-        {22, "bank.bin", "DMX_Default_Values.xml"},
+        {22, "bank.bin", nullptr, "2560"},
         {23, "bank.bin", nullptr},
         {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
-        {25, "bank.bin", "ModbusM_SetAccess.xml"},
+        {25, "bank.bin", nullptr},
         {26, "bank.bin", nullptr},
         {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
-        {28, "bank1.bin,bank2.bin", nullptr},
-        {29, "bank1.bin,bank2.bin", "DMX_Default_Values.xml"},
-        {30, "bank.bin", "ModbusM_SetAccess.xml"},
+        {28, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
+        {29, "bank1.bin,bank2.bin", nullptr, "2048,512"},
+        {30, "bank.bin", "SNMP_Trap.xml"},
         {31, "bank.bin", nullptr},
         {32, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
-        {1018, "bank.bin", "ModbusM_SetAccess.xml"},
+        {1018, "bank.bin", "SNMP_Trap.xml"},
     };
     ASSERT_EQ(std::size(cases), size_t(catalogue::allModelTypes().size()));
     for (const Case &c : cases) {
@@ -121,13 +122,10 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         auto banks = Compile(c.type, project);
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
-            ASSERT_EQ(banks->size(), bankFileNames(c.type).size());
-            const bool snmpAgent = c.type == 16 || c.type == 17 || c.type == 20;
-            for (const BankFile &bank : banks.value()) {
-                const qsizetype size =
-                    bank.name == u"bank2.bin" ? 32768 : (c.type == 1 ? 16384 : (snmpAgent ? 26624 : 2048));
-                EXPECT_EQ(bank.bytes.size(), size) << bank.name.toStdString();
-            }
+            QStringList lengths;
+            for (const BankFile &bank : banks.value())
+                lengths << QString::number(bank.bytes.size());
+            EXPECT_EQ(lengths.join(u','), QString::fromLatin1(c.lengths));
             continue;
         }
         ASSERT_FALSE(banks.ok());
@@ -136,6 +134,8 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
             EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
         }
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.missing))) << message.toStdString();
+        // The access tables of the SNMP Modbus masters are built; only the trap table is missing.
+        EXPECT_FALSE(message.contains(QStringLiteral("SetAccess"))) << message.toStdString();
         EXPECT_TRUE(binEntries(project).isEmpty());
     }
 }

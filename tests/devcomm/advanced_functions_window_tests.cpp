@@ -39,11 +39,13 @@ protected:
         QByteArray table = "<EtherNetIP_to_Modbus><Modbus_Read>";
         for (const char *slave : {"3", "3", "9"})
             table += QByteArray("<row Slave_ID=\"") + slave +
-                     "\" Type=\"Input Register\" Address=\"10\" NPoint=\"4\" Mnemonic=\"Temp\"/>";
+                     "\" Type=\"Input Register\" Address=\"10\" NPoint=\"4\" PollTime=\"100\" MaxError=\"3\" "
+                     "Position=\"0\" Bit=\"\" Mnemonic=\"Temp\"/>";
         table += "</Modbus_Read><Modbus_Write>";
         for (const char *slave : {"9", "12"})
             table += QByteArray("<row Slave_ID=\"") + slave +
-                     "\" Type=\"Holding Register\" Address=\"20\" NPoint=\"1\" Mnemonic=\"Set\"/>";
+                     "\" Type=\"Holding Register\" Address=\"20\" NPoint=\"1\" PollTime=\"100\" OnChange=\"N\" "
+                     "MaxError=\"3\" Position=\"0\" Bit=\"\" Mnemonic=\"Set\"/>";
         table += "</Modbus_Write></EtherNetIP_to_Modbus>";
         tableFile = QDir(folder).filePath(QStringLiteral("ModbusM_SetAccess.xml"));
         test::writeAll(tableFile, table);

@@ -225,7 +225,9 @@ QByteArray accessFile(int readRows, int writeRows)
     xml += "</Modbus_Read><Modbus_Write>";
     for (int row = 1; row <= writeRows; ++row)
         xml += "<row Slave_ID=\"" + QByteArray::number(row + 100) +
-               "\" Type=\"Coil Status\" Address=\"7\" NPoint=\"16\" Mnemonic=\"W" + QByteArray::number(row) + "\"/>";
+               "\" Type=\"Coil Status\" Address=\"7\" NPoint=\"16\" PollTime=\"0\" OnChange=\"Y\" MaxError=\"3\" "
+               "Position=\"0\" Bit=\"0\" Mnemonic=\"W" +
+               QByteArray::number(row) + "\"/>";
     xml += "</Modbus_Write></EtherNetIP_to_Modbus><!--SW_VERSION = 1.105-->";
     return xml;
 }
@@ -235,7 +237,7 @@ TEST(PollList, ReadRowsThenWriteRowsWithTheirDescriptions)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ModbusM_SetAccess.xml"));
     test::writeAll(path, accessFile(3, 2));
-    const auto polls = readModbusMasterPolls(path);
+    const auto polls = readModbusMasterPolls(4, path);
     ASSERT_TRUE(polls) << polls.error().message.toStdString();
     ASSERT_EQ(polls->size(), 5);
     EXPECT_FALSE(polls->at(2).write);
@@ -260,23 +262,30 @@ TEST(PollList, LimitsAndFaultyFiles)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ModbusM_SetAccess.xml"));
-    EXPECT_TRUE(readModbusMasterPolls(path)->isEmpty()); // no file, no polls
+    EXPECT_TRUE(readModbusMasterPolls(4, path)->isEmpty()); // no file, no polls
 
-    test::writeAll(path, accessFile(700, 700)); // hand-edited beyond the grids
-    const auto capped = readModbusMasterPolls(path);
-    ASSERT_TRUE(capped);
-    ASSERT_EQ(capped->size(), 1024);
-    EXPECT_TRUE(capped->last().write);
-    EXPECT_EQ(capped->last().mnemonic, QStringLiteral("W324"));
+    test::writeAll(path, accessFile(512, 512));
+    const auto full = readModbusMasterPolls(4, path);
+    ASSERT_TRUE(full);
+    ASSERT_EQ(full->size(), 1024);
+    EXPECT_TRUE(full->last().write);
+    EXPECT_EQ(full->last().mnemonic, QStringLiteral("W512"));
+
+    // Hand-edited beyond the grids: the table's window, its compile and the polls all refuse it.
+    test::writeAll(path, accessFile(513, 0));
+    const auto beyond = readModbusMasterPolls(4, path);
+    ASSERT_FALSE(beyond);
+    EXPECT_TRUE(beyond.error().message.contains(QStringLiteral("group Modbus_Read holds 513 rows, the grid 512")))
+        << beyond.error().message.toStdString();
 
     test::writeAll(path, "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\"");
-    EXPECT_FALSE(readModbusMasterPolls(path));
+    EXPECT_FALSE(readModbusMasterPolls(4, path));
 
     test::writeAll(path, "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" Type=\"Coil Status\" "
                          "Address=\"0\" NPoint=\"1\"/></Modbus_Read></EtherNetIP_to_Modbus>");
-    const auto missing = readModbusMasterPolls(path);
+    const auto missing = readModbusMasterPolls(4, path);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().attribute, QStringLiteral("Mnemonic"));
+    EXPECT_EQ(missing.error().attribute, QStringLiteral("PollTime"));
     EXPECT_EQ(missing.error().row, 1);
 }
 

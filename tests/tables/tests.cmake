@@ -4,6 +4,7 @@ target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frame_tables_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_csv_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp_trap_table_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_tables_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_framework_tests.cpp
 )
 target_sources(tessaro_ui_tests PRIVATE
@@ -11,5 +12,6 @@ target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/table_window_editing_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_windows_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snmp_trap_window_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_windows_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window_tests.cpp
 )
