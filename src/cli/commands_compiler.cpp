@@ -5,6 +5,7 @@
 #include "compiler/compiler.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,7 +78,7 @@ int runBank(CliContext &context, QStringList args)
     if (!file.open(QIODevice::ReadOnly))
         return context.userError(QStringLiteral("Cannot read %1: %2").arg(args.first(), file.errorString()));
     const QByteArray bytes = file.readAll();
-    auto sections = compiler::describeBank(bytes, context.modelType(), offset);
+    auto sections = compiler::describeBankFile(bytes, context.modelType(), QFileInfo(args.first()).fileName(), offset);
     if (!sections)
         return reportError(context, sections.error());
 

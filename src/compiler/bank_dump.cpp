@@ -1,5 +1,6 @@
 #include "compiler/bank_dump.h"
 
+#include "compiler/can_frame_bank.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
@@ -137,6 +138,19 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
         sections = describeDeviceNetBody(bytes);
     sections.append(describeGeneralBlock(bytes, offset));
     return sections;
+}
+
+Result<QList<DumpSection>> describeBankFile(const QByteArray &bytes, ModelType type, const QString &fileName,
+                                            std::optional<qsizetype> blockOffset)
+{
+    const bool canModel = type == 0 || type == 15 || type == 27;
+    if (canModel && !blockOffset && fileName.compare(QStringLiteral("bank2.bin"), Qt::CaseInsensitive) == 0) {
+        auto frames = describeCanFrameBank(bytes);
+        if (!frames)
+            return frames.error();
+        return QList<DumpSection>{frames.value()};
+    }
+    return describeBank(bytes, type, blockOffset);
 }
 
 } // namespace tessaro::compiler

@@ -37,6 +37,11 @@ qsizetype generalBlockOffset(ModelType type);
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                         std::optional<qsizetype> blockOffset = std::nullopt);
 
+// describeBank for a file of the given name: bank2.bin of the CAN models (0, 15, 27) is their
+// frame table, every other file as describeBank sees it.
+Result<QList<DumpSection>> describeBankFile(const QByteArray &bytes, ModelType type, const QString &fileName,
+                                            std::optional<qsizetype> blockOffset = std::nullopt);
+
 // The general block at offset, field by field, with whether its checksum holds.
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);
 

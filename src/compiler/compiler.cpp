@@ -1,6 +1,7 @@
 #include "compiler/compiler.h"
 
 #include "common/atomic_file.h"
+#include "compiler/can_frame_bank.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
@@ -19,8 +20,6 @@ const QString kBank2 = QStringLiteral("bank2.bin");
 const QString kBank3 = QStringLiteral("bank3.bin");
 
 // Table layouts the families need beyond the general block, named as the user knows them.
-const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
-                               "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
 const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
@@ -43,9 +42,9 @@ Family familyOf(ModelType type)
     switch (type) {
     case 0:
     case 27:
-        return {{kBank1, kBank2}, {kCanFrames}};
+        return {{kBank1, kBank2}, {}};
     case 15:
-        return {{kBank1, kBank2}, {kCanFrames, kSnmpTraps}};
+        return {{kBank1, kBank2}, {kSnmpTraps}};
     case 1:
         return {{kBank}, {}};
     case 3:
@@ -148,6 +147,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     }
     if (type == 1)
         return compileDeviceNetMaster(project);
+    if (type == 0 || type == 27)
+        return compileCanFrameBank(type, project);
     return compileBlockOnly(type, project);
 }
 

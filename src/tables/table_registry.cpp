@@ -1,6 +1,8 @@
 #include "tables/table_registry.h"
 
 #include "project/session.h"
+#include "tables/can/can_byte_mapping.h"
+#include "tables/can/can_frames.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
@@ -30,6 +32,8 @@ const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
         {{1}, &deviceNetNetworkSchema},
+        {{0, 15, 27}, &can::receiveFramesSchema},
+        {{0, 15, 27}, &can::sendFramesSchema},
     };
     return registrations;
 }
@@ -76,6 +80,8 @@ const QList<CustomRegistration> &customRegistrations()
 {
     static const QList<CustomRegistration> registrations = {
         {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets, &saveStoredDeviceNetOffsets},
+        {{0, 15, 27}, can::kReceiveInfoFile, &can::checkStoredReceiveMapping, &can::saveStoredReceiveMapping},
+        {{0, 15, 27}, can::kSendInfoFile, &can::checkStoredSendMapping, &can::saveStoredSendMapping},
     };
     return registrations;
 }
