@@ -96,8 +96,7 @@ Result<CanFrameRecord> frameRecord(CanDirection direction, const tables::TableGr
 }
 
 // The frames of one direction with their places.
-Status readDirection(ModelType type, CanDirection direction, const ProjectState &project,
-                     QList<CanFrameRecord> &frames)
+Status readDirection(ModelType type, CanDirection direction, const ProjectState &project, QList<CanFrameRecord> &frames)
 {
     auto rows = tables::can::loadFrameRows(type, direction, project);
     if (!rows)
@@ -122,10 +121,10 @@ Status readDirection(ModelType type, CanDirection direction, const ProjectState 
         return status;
     if (const std::optional<tables::can::MappingFailure> failure = mapping.rangeFailure(TextTable())) {
         const qint32 place = mapping.frames().at(failure->frame).PosB[failure->byte - 1];
-        return rangeError(tables::can::infoFile(direction), failure->frame + 1,
-                          QStringLiteral("B%1").arg(failure->byte), QString::number(place),
-                          QStringLiteral("0 to %1 of the process image (65535 for a byte not mapped)")
-                              .arg(mapping.numByteMax() - 1));
+        return rangeError(
+            tables::can::infoFile(direction), failure->frame + 1, QStringLiteral("B%1").arg(failure->byte),
+            QString::number(place),
+            QStringLiteral("0 to %1 of the process image (65535 for a byte not mapped)").arg(mapping.numByteMax() - 1));
     }
     for (qsizetype i = 0; i < mapping.frames().size(); ++i) {
         const tables::can::TCAN_Info &info = mapping.frames().at(i);
@@ -211,16 +210,17 @@ Result<DumpSection> describeCanFrameBank(const QByteArray &bytes)
             places << (place == 0xFFFF ? QStringLiteral("-") : QString::number(place));
         }
         auto hex = [](quint32 number, int digits) {
-            return QStringLiteral("0x") + QString::number(number, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+            return QStringLiteral("0x") +
+                   QString::number(number, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
         };
-        const QString value = QStringLiteral("%1 Cob-ID %2 (%3, identifier %4), dimension %5, time-out %6, "
-                                             "period %7, places %8")
-                                  .arg(readU8(bytes, at + 13) == 0 ? QStringLiteral("receive") : QStringLiteral("send"),
-                                       hex(identifier & ~kExtendedFrameBit, extended ? 8 : 3),
-                                       extended ? QStringLiteral("29 bits") : QStringLiteral("11 bits"),
-                                       hex(identifier, 8), QString::number(dimension),
-                                       QString::number(readU32(bytes, at + 8)), QString::number(readU32(bytes, at + 4)),
-                                       places.join(u' '));
+        const QString value =
+            QStringLiteral("%1 Cob-ID %2 (%3, identifier %4), dimension %5, time-out %6, "
+                           "period %7, places %8")
+                .arg(readU8(bytes, at + 13) == 0 ? QStringLiteral("receive") : QStringLiteral("send"),
+                     hex(identifier & ~kExtendedFrameBit, extended ? 8 : 3),
+                     extended ? QStringLiteral("29 bits") : QStringLiteral("11 bits"), hex(identifier, 8),
+                     QString::number(dimension), QString::number(readU32(bytes, at + 8)),
+                     QString::number(readU32(bytes, at + 4)), places.join(u' '));
         section.fields.append({at, QStringLiteral("frame %1").arg(at / kCanFrameRecordSize + 1), value});
     }
     return section;

@@ -75,7 +75,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         const char *files;
         const char *missing; // a table file named in the refusal, nullptr when the model compiles
     } cases[] = {
-        {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
+        {0, "bank1.bin,bank2.bin", nullptr},
         {1, "bank.bin", nullptr},
         {2, "bank.bin", nullptr},
         {3, "bank.bin", "PROFIBUS slave bank"},
@@ -102,7 +102,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
         {25, "bank.bin", "ModbusM_SetAccess.xml"},
         {26, "bank.bin", nullptr},
-        {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
+        {27, "bank1.bin,bank2.bin", nullptr},
         {28, "bank1.bin,bank2.bin", "NMEA_Send_Frames.xml"},
         {29, "bank1.bin,bank2.bin", "DMX_Default_Values.xml"},
         {30, "bank.bin", "SNMP_Trap.xml"},
@@ -120,8 +120,10 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         auto banks = Compile(c.type, project);
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
-            ASSERT_EQ(banks->size(), 1);
+            ASSERT_EQ(banks->size(), bankFileNames(c.type).size());
             EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : 2048);
+            for (qsizetype i = 1; i < banks->size(); ++i)
+                EXPECT_TRUE(banks->at(i).bytes.isEmpty()); // no table file, no table
             continue;
         }
         ASSERT_FALSE(banks.ok());

@@ -76,6 +76,7 @@ TableSchema makeSchema(ModelType type, CanDirection direction)
                      << column(ColumnKind::Number, "Timer_Send", e.number + 5)
                      << column(ColumnKind::Mnemonic, "Mnemonic", e.number + 6);
     }
+    grid.columns[ColumnCobId].width = 110; // room for a 29-bit identifier written "$18FF0001"
     grid.errorPrefixEntry = e.errorPrefix;
     grid.checks = {
         typeAndCobIdCheck(e),

@@ -52,7 +52,8 @@ CanMappingWindow::CanMappingWindow(Session &session, CanDirection direction, QWi
     setObjectName(receive ? QStringLiteral("F_Rec_Info") : QStringLiteral("F_Sen_Info"));
     setModal(true);
     applyTableWindowStyle(this);
-    setStyleSheet(styleSheet() + QStringLiteral("QLabel[notInUse=\"true\"] { color: #b04030; font-style: italic; }"
+    setStyleSheet(styleSheet() + QStringLiteral("QLabel:disabled { color: #b4b0a4; }"
+                                                "QLabel[notInUse=\"true\"] { color: #b04030; font-style: italic; }"
                                                 "QGroupBox { font-weight: bold; color: #5f5f5f; }"));
 
     auto *layout = new QVBoxLayout(this);
@@ -266,7 +267,8 @@ bool CanMappingWindow::commitPending(bool tell)
     if (m_pendingByte == 0)
         return true;
     const QString text = m_lines[m_pendingByte - 1].edit->text();
-    if (const std::optional<QString> refused = m_mapping.store(m_pendingFrame, m_pendingByte, text, m_session.texts())) {
+    if (const std::optional<QString> refused =
+            m_mapping.store(m_pendingFrame, m_pendingByte, text, m_session.texts())) {
         if (tell) {
             m_failureShown = true;
             showError(*refused);
