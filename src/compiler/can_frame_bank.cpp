@@ -109,20 +109,22 @@ Status readDirection(ModelType type, CanDirection direction, const ProjectState 
         frames.append(record.value());
     }
 
+    if (rows->count == 0)
+        return Status::success(); // no frame takes a place from the mapping file
     CanByteMapping mapping(direction);
     mapping.setImageBytes(
         tables::can::processImageBytes(type, direction, tables::projectFile(project, QStringLiteral("ParGen.xml"))));
     if (Status status = mapping.setFrames(rows.value()); !status)
         return status;
-    auto infoRows = tables::can::readInfoRows(tables::projectFile(project, tables::can::infoFile(direction)));
+    auto infoRows = tables::can::readInfoPlaces(tables::projectFile(project, tables::can::infoFile(direction)));
     if (!infoRows)
         return infoRows.error();
     if (Status status = mapping.loadPlaces(infoRows.value()); !status)
         return status;
-    if (const std::optional<tables::can::MappingFailure> failure = mapping.rangeFailure(TextTable())) {
-        const qint32 place = mapping.frames().at(failure->frame).PosB[failure->byte - 1];
+    if (const auto spot = mapping.firstPlaceOutOfRange()) {
+        const qint32 place = mapping.frames().at(spot->first).PosB[spot->second - 1];
         return rangeError(
-            tables::can::infoFile(direction), failure->frame + 1, QStringLiteral("B%1").arg(failure->byte),
+            tables::can::infoFile(direction), spot->first + 1, QStringLiteral("B%1").arg(spot->second),
             QString::number(place),
             QStringLiteral("0 to %1 of the process image (65535 for a byte not mapped)").arg(mapping.numByteMax() - 1));
     }

@@ -1,6 +1,7 @@
 // The CAN windows: the two frame tables and the two byte-mapping windows, offscreen, with
 // their renderings left for a look; then a model 0 project from the main window to its banks.
 
+#include "compiler/compiler.h"
 #include "project/session.h"
 #include "shell/main_window.h"
 #include "shell/ui_test_support.h"
@@ -11,6 +12,7 @@
 #include "tables/can/can_mapping_window.h"
 #include "tables/grid_test_support.h"
 #include "tables/table_grid_view.h"
+#include "tables/table_registry.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -429,4 +431,129 @@ TEST(CanEndToEnd, FramesAndMappingsFromTheWindowsReachTheBanks)
     const QString bin = session.project().binFolder();
     EXPECT_EQ(test::readAll(bin + QStringLiteral("/bank1.bin")), test::readAll(golden("can_gui_bank1.bin")));
     EXPECT_EQ(test::readAll(bin + QStringLiteral("/bank2.bin")), test::readAll(golden("can_gui_bank2.bin")));
+}
+
+// Damaged files and odd ParGen.xml sizes through the windows, the stored-table checks of the
+// command line and the compile: no crash, one clear message each, no file replaced.
+TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
+{
+    const QByteArray goodFrames = kFrames;
+    const QByteArray goodInfo = "<Receive_Frames_Info><row B1=\"1\" B2=\"2\" B3=\"3\" B4=\"65535\" B5=\"65535\" "
+                                "B6=\"65535\" B7=\"65535\" B8=\"65535\"/></Receive_Frames_Info>";
+    const QByteArray sendFrames = "<PROFINET_to_Send_CAN><Send_Frames><row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" "
+                                  "Dimension=\"1\" Send_Type=\"On Timer\" Timer_Send=\"5\" Mnemonic=\"\"/>"
+                                  "</Send_Frames></PROFINET_to_Send_CAN>";
+    const struct
+    {
+        const char *name;
+        QString file;
+        QByteArray text;
+    } cases[] = {
+        {"truncated receive frames", can::kReceiveFramesFile, goodFrames.left(90)},
+        {"Dimension not a number", can::kReceiveFramesFile,
+         "<PROFINET_to_Receive_CAN><Receive_Frames><row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" Dimension=\"two\" "
+         "TimeOut=\"0\" Mnemonic=\"\"/></Receive_Frames></PROFINET_to_Receive_CAN>"},
+        {"receive frame without Cob_Id", can::kReceiveFramesFile,
+         "<PROFINET_to_Receive_CAN><Receive_Frames><row Type=\"2.0A (11 bits)\" Dimension=\"1\" TimeOut=\"0\" "
+         "Mnemonic=\"\"/></Receive_Frames></PROFINET_to_Receive_CAN>"},
+        {"send frame without Send_Type", can::kSendFramesFile,
+         "<PROFINET_to_Send_CAN><Send_Frames><row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" Dimension=\"1\" "
+         "Timer_Send=\"5\" Mnemonic=\"\"/></Send_Frames></PROFINET_to_Send_CAN>"},
+        {"truncated receive mapping", can::kReceiveInfoFile, goodInfo.left(40)},
+        {"receive place not a number", can::kReceiveInfoFile,
+         "<Receive_Frames_Info><row B1=\"1\" B2=\"$\" B3=\"3\"/></Receive_Frames_Info>"},
+        {"send mapping starting with a comment", can::kSendInfoFile,
+         "<!--x--><Send_Frames_Info><row B1=\"1\"/></Send_Frames_Info>"},
+        {"send place too large for 16 bits", can::kSendInfoFile, "<Send_Frames_Info><row B1=\"70000\"/></Send_Frames_Info>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(0);
+        QDir(m_folder).removeRecursively();
+        m_workspace.makeProject(QStringLiteral("P"));
+        write(can::kReceiveFramesFile, goodFrames);
+        write(can::kReceiveInfoFile, goodInfo);
+        write(can::kSendFramesFile, sendFrames);
+        write(c.file, c.text);
+        QMap<QString, QByteArray> before;
+        for (const QString &name : {can::kReceiveFramesFile, can::kReceiveInfoFile, can::kSendFramesFile,
+                                    can::kSendInfoFile})
+            before.insert(name, QFileInfo::exists(path(name)) ? read(name) : QByteArray());
+
+        const bool frames = c.file == can::kReceiveFramesFile || c.file == can::kSendFramesFile;
+        const bool receive = c.file == can::kReceiveFramesFile || c.file == can::kReceiveInfoFile;
+        m_prompter = {};
+        if (frames) {
+            std::unique_ptr<TableWindow> window;
+            if (receive)
+                window = std::make_unique<TFCAN_Rec_Frames>(*m_session, m_clipboard);
+            else
+                window = std::make_unique<TFCAN_Send_Frame>(*m_session, m_clipboard);
+            window->setPrompter(&m_prompter);
+            window->show();
+            // Told when shown if it did not load whole, else at OK by the checks.
+            const qsizetype told = m_prompter.errors.size();
+            EXPECT_LE(told, 1);
+            QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Btn_OK")), Qt::LeftButton);
+            // OK refuses, or asks before replacing and is answered No: one box either way.
+            EXPECT_EQ(m_prompter.errors.size() - told + m_prompter.questions.size(), 1)
+                << m_prompter.errors.join(u'|').toStdString();
+            EXPECT_TRUE(window->isVisible());
+        }
+        m_prompter = {};
+        std::unique_ptr<CanMappingWindow> mapping;
+        if (receive)
+            mapping = std::make_unique<TF_Rec_Info>(*m_session);
+        else
+            mapping = std::make_unique<TF_Sen_Info>(*m_session);
+        mapping->setPrompter(&m_prompter);
+        if (c.file == can::kSendInfoFile && c.text.contains("70000")) {
+            // Read whole, refused at OK with the line's message.
+            mapping->show();
+            EXPECT_FALSE(mapping->Btn_OKClick());
+        } else {
+            EXPECT_EQ(mapping->exec(), QDialog::Rejected);
+        }
+        ASSERT_EQ(m_prompter.errors.size(), 1);
+        EXPECT_TRUE(m_prompter.errors.first().contains(c.file)
+                    || m_prompter.errors.first().startsWith(QStringLiteral("Error Byte 1!!")))
+            << m_prompter.errors.first().toStdString();
+
+        int failed = 0;
+        for (const StoredTable &table : storedTables(0))
+            failed += table.check(*m_session).has_value() ? 1 : 0;
+        EXPECT_GE(failed, 1);
+        EXPECT_FALSE(compiler::Compile(0, m_session->project()).ok());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(QFileInfo::exists(path(it.key())) ? read(it.key()) : QByteArray(), it.value()) << it.key().toStdString();
+    }
+}
+
+// Sizes from a hand-edited ParGen.xml stay within the device's area.
+TEST_F(CanWindowTest, ParGenSizesOutsideTheAreaAreBounded)
+{
+    const struct
+    {
+        const char *size;
+        const char *refused; // the message for one place too far
+    } cases[] = {{"0", "Error Byte 1!! Value have to be between 0 to 0 or none"},
+                 {"-3", "Error Byte 1!! Value have to be between 0 to 0 or none"},
+                 {"5000", "Error Byte 1!! Value have to be between 0 to 1438 or none"},
+                 {"text", "Error Byte 1!! Value have to be between 0 to 1438 or none"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        open(0);
+        write(QStringLiteral("ParGen.xml"), QByteArray("<Par_Gen><PROFINET_NB_OUT>") + c.size + "</PROFINET_NB_OUT></Par_Gen>");
+        write(can::kReceiveFramesFile, kFrames);
+        TF_Rec_Info window(*m_session);
+        window.setPrompter(&m_prompter);
+        activate(window);
+        const qint32 top = window.mapping().numByteMax();
+        typeInto(window, 1, QString::number(top));
+        field(window, 2)->setFocus();
+        EXPECT_EQ(m_prompter.errors.value(0), QString::fromLatin1(c.refused));
+        typeInto(window, 1, QString::number(top - 1));
+        EXPECT_TRUE(window.Btn_OKClick());
+        m_prompter = {};
+    }
 }

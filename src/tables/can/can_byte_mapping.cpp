@@ -30,9 +30,20 @@ MappingEntries mappingEntries(CanDirection direction)
     return direction == CanDirection::Receive ? MappingEntries{353, 361} : MappingEntries{383, 391};
 }
 
-QString placeAttribute(int byte)
+const QString &placeAttribute(int byte)
 {
-    return QStringLiteral("B%1").arg(byte);
+    static const std::array<QString, kMaxDataBytes> names = {
+        QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"), QStringLiteral("B4"),
+        QStringLiteral("B5"), QStringLiteral("B6"), QStringLiteral("B7"), QStringLiteral("B8")};
+    return names[byte - 1];
+}
+
+// Bk of a mapping row: k from 1 to 8, 0 for any other attribute.
+int placeByte(QStringView name)
+{
+    if (name.size() != 2 || name[0] != u'B' || name[1] < u'1' || name[1] > u'8')
+        return 0;
+    return name[1].unicode() - u'0';
 }
 
 Error fileError(const QString &fileName, const QString &message, int row = -1, const QString &attribute = {})
@@ -44,19 +55,16 @@ Error fileError(const QString &fileName, const QString &message, int row = -1, c
     return error;
 }
 
-// A number a mapping window needs from a file: a whole number or an error naming the spot.
-Result<qint32> wholeNumberAttribute(const QString &fileName, const RowAttributes &row, int rowNumber,
-                                    const QString &attribute)
+Error missingAttribute(const QString &fileName, int rowNumber, const QString &attribute)
 {
-    if (!row.contains(attribute))
-        return fileError(fileName,
-                         QCoreApplication::translate("tessaro", "attribute \"%1\" is missing in row %2")
-                             .arg(attribute)
-                             .arg(rowNumber),
-                         rowNumber, attribute);
-    const QString text = row.value(attribute);
-    if (const std::optional<qint32> value = parseWholeNumber(text))
-        return *value;
+    return fileError(
+        fileName,
+        QCoreApplication::translate("tessaro", "attribute \"%1\" is missing in row %2").arg(attribute).arg(rowNumber),
+        rowNumber, attribute);
+}
+
+Error notWholeNumber(const QString &fileName, int rowNumber, const QString &attribute, const QString &text)
+{
     return fileError(fileName,
                      QCoreApplication::translate("tessaro", "\"%1\" is not a whole number (attribute \"%2\" in row %3)")
                          .arg(text, attribute)
@@ -64,18 +72,18 @@ Result<qint32> wholeNumberAttribute(const QString &fileName, const RowAttributes
                      rowNumber, attribute);
 }
 
-} // namespace
-
-Result<QList<RowAttributes>> readInfoRows(const QString &path)
+// Calls visit with the attributes of every child element of the root of a mapping file.
+template <typename Visit>
+Status walkInfoRows(const QString &path, Visit visit)
 {
-    QList<RowAttributes> rows;
     if (!QFileInfo::exists(path))
-        return rows;
+        return Status::success();
     const QString fileName = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fileError(fileName, file.errorString());
-    QXmlStreamReader reader(&file);
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader reader(bytes);
     int depth = 0;
     bool rootSeen = false;
     while (!reader.atEnd()) {
@@ -87,12 +95,8 @@ Result<QList<RowAttributes>> readInfoRows(const QString &path)
             ++depth;
             if (!rootSeen)
                 rootSeen = true;
-            else if (depth == 2) {
-                RowAttributes row;
-                for (const QXmlStreamAttribute &attribute : reader.attributes())
-                    row.set(attribute.qualifiedName().toString(), attribute.value().toString());
-                rows.append(row);
-            }
+            else if (depth == 2)
+                visit(reader.attributes());
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -113,6 +117,46 @@ Result<QList<RowAttributes>> readInfoRows(const QString &path)
                                        .arg(reader.errorString())
                                        .arg(reader.lineNumber())
                                        .arg(reader.columnNumber()));
+    return Status::success();
+}
+
+} // namespace
+
+Result<QList<RowAttributes>> readInfoRows(const QString &path)
+{
+    QList<RowAttributes> rows;
+    const Status status = walkInfoRows(path, [&rows](const QXmlStreamAttributes &attributes) {
+        RowAttributes row;
+        for (const QXmlStreamAttribute &attribute : attributes)
+            row.set(attribute.qualifiedName().toString(), attribute.value().toString());
+        rows.append(row);
+    });
+    if (!status)
+        return status.error();
+    return rows;
+}
+
+Result<QList<InfoPlaces>> readInfoPlaces(const QString &path)
+{
+    QList<InfoPlaces> rows;
+    const Status status = walkInfoRows(path, [&rows](const QXmlStreamAttributes &attributes) {
+        InfoPlaces &row = rows.emplace_back();
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            const int byte = placeByte(attribute.qualifiedName());
+            if (byte == 0)
+                continue;
+            const quint8 bit = quint8(1u << (byte - 1));
+            row.present |= bit;
+            if (const std::optional<qint32> value = parseWholeNumber(attribute.value())) {
+                row.numeric |= bit;
+                row.value[byte - 1] = *value;
+            } else {
+                row.badText[byte - 1] = attribute.value().toString();
+            }
+        }
+    });
+    if (!status)
+        return status.error();
     return rows;
 }
 
@@ -166,7 +210,7 @@ Status CanByteMapping::load(ModelType type, const ProjectState &project)
         return status;
     if (m_frames.isEmpty())
         return Status::success();
-    auto rows = readInfoRows(projectFile(project, infoFile(m_direction)));
+    auto rows = readInfoPlaces(projectFile(project, infoFile(m_direction)));
     if (!rows)
         return rows.error();
     return loadPlaces(rows.value());
@@ -176,31 +220,32 @@ Status CanByteMapping::setFrames(const CanFrameRows &frames)
 {
     m_frames.clear();
     m_frames.reserve(frames.count);
-    const QString fileName = framesFile(m_direction);
     for (int row = 0; row < frames.count; ++row) {
-        RowAttributes attributes;
-        attributes.set(QStringLiteral("Dimension"), frames.grid.cell(row, ColumnDimension));
-        auto dimension = wholeNumberAttribute(fileName, attributes, row + 1, QStringLiteral("Dimension"));
-        if (!dimension)
-            return dimension.error();
-        TCAN_Info info;
-        info.Dim = dimension.value();
+        const QString &dimension = frames.grid.cell(row, ColumnDimension);
+        const std::optional<qint32> value = parseWholeNumber(dimension);
+        if (!value)
+            return notWholeNumber(framesFile(m_direction), row + 1, QStringLiteral("Dimension"), dimension);
+        TCAN_Info &info = m_frames.emplace_back();
+        info.Dim = *value;
         info.CobId = frames.grid.cell(row, ColumnCobId);
-        m_frames.append(info);
     }
     return Status::success();
 }
 
-Status CanByteMapping::loadPlaces(const QList<RowAttributes> &rows)
+Status CanByteMapping::loadPlaces(const QList<InfoPlaces> &rows)
 {
     const QString fileName = infoFile(m_direction);
     for (qsizetype i = 0; i < rows.size() && i < m_frames.size(); ++i) {
         TCAN_Info &info = m_frames[i];
+        const InfoPlaces &row = rows.at(i);
         for (int byte = 1; byte <= info.usedBytes(); ++byte) {
-            auto place = wholeNumberAttribute(fileName, rows.at(i), int(i) + 1, placeAttribute(byte));
-            if (!place)
-                return place.error();
-            info.PosB[byte - 1] = place.value() == kNotMappedInFile ? kNotMapped : place.value();
+            const quint8 bit = quint8(1u << (byte - 1));
+            if (!(row.present & bit))
+                return missingAttribute(fileName, int(i) + 1, placeAttribute(byte));
+            if (!(row.numeric & bit))
+                return notWholeNumber(fileName, int(i) + 1, placeAttribute(byte), row.badText[byte - 1]);
+            const qint32 place = row.value[byte - 1];
+            info.PosB[byte - 1] = place == kNotMappedInFile ? kNotMapped : place;
         }
     }
     return Status::success();
@@ -237,16 +282,23 @@ std::optional<QString> CanByteMapping::store(int frame, int byte, QStringView te
     return std::nullopt;
 }
 
-std::optional<MappingFailure> CanByteMapping::rangeFailure(const TextTable &texts) const
+std::optional<std::pair<int, int>> CanByteMapping::firstPlaceOutOfRange() const
 {
     for (qsizetype i = 0; i < m_frames.size(); ++i) {
         const TCAN_Info &info = m_frames.at(i);
         for (int byte = 1; byte <= info.usedBytes(); ++byte) {
             const qint32 place = info.PosB[byte - 1];
             if (place != kNotMapped && (place < 0 || place >= m_numByteMax))
-                return MappingFailure{int(i), byte, rangeMessage(byte, texts)};
+                return std::pair{int(i), byte};
         }
     }
+    return std::nullopt;
+}
+
+std::optional<MappingFailure> CanByteMapping::rangeFailure(const TextTable &texts) const
+{
+    if (const auto spot = firstPlaceOutOfRange())
+        return MappingFailure{spot->first, spot->second, rangeMessage(spot->second, texts)};
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tessaro {
 class ProjectState;
@@ -51,6 +52,19 @@ struct MappingFailure
 // A missing file has none; a malformed one, or one that does not begin with its root, is an
 // error.
 Result<QList<RowAttributes>> readInfoRows(const QString &path);
+
+// The places of a mapping row as read: B1 to B8 present or not, and their values when whole
+// numbers (the text is kept only for those that are not).
+struct InfoPlaces
+{
+    quint8 present = 0; // bit k - 1 set when Bk is there
+    quint8 numeric = 0; // bit k - 1 set when Bk is a whole number
+    std::array<qint32, kMaxDataBytes> value{};
+    std::array<QString, kMaxDataBytes> badText;
+};
+// readInfoRows reduced to the places, for the readers that only need them (quicker on large
+// files: nothing but the eight attributes is kept).
+Result<QList<InfoPlaces>> readInfoPlaces(const QString &path);
 // A mapping file: root, the SW_VERSION comment, one row per entry with its attributes.
 QByteArray infoFileBytes(CanDirection direction, const QList<RowAttributes> &rows, const QString &swVersion);
 // A row that maps nothing: B1 to B8 all 65535.
@@ -82,7 +96,7 @@ public:
     Status setFrames(const CanFrameRows &frames);
     // Places for the first rows of the mapping file, up to the number of frames; only the
     // attributes of bytes up to each frame's Dim are read (and required); 65535 is not mapped.
-    Status loadPlaces(const QList<RowAttributes> &rows);
+    Status loadPlaces(const QList<InfoPlaces> &rows);
 
     qint32 numByteMax() const { return m_numByteMax; }
     QList<TCAN_Info> &frames() { return m_frames; }
@@ -101,6 +115,8 @@ public:
     // then, for receive only, no place used twice.
     std::optional<MappingFailure> okFailure(const TextTable &texts) const;
     std::optional<MappingFailure> rangeFailure(const TextTable &texts) const;
+    // The first mapped place outside 0 to numByteMax - 1: frame (from 0) and byte (from 1).
+    std::optional<std::pair<int, int>> firstPlaceOutOfRange() const;
     std::optional<MappingFailure> duplicateFailure(const TextTable &texts) const;
 
     // Root Receive_Frames_Info / Send_Frames_Info, one row per frame with B1 to B8, 65535
