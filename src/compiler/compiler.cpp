@@ -6,6 +6,7 @@
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/profibus_slave_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,6 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 
 // Table layouts the families need beyond the general block, named as the user knows them.
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
 const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_Send_Frames.xml)";
@@ -48,7 +48,7 @@ Family familyOf(ModelType type)
     case 1:
         return {{kBank}, {}};
     case 3:
-        return {{kBank}, {kProfibusSlave}};
+        return {{kBank}, {}};
     case 4:
     case 25:
         return {{kBank}, {kModbusAccess}};
@@ -149,6 +149,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
         return compileDeviceNetMaster(project);
     if (type == 0 || type == 27)
         return compileCanFrameBank(type, project);
+    if (type == 3)
+        return compileProfibusSlave(project);
     return compileBlockOnly(type, project);
 }
 

@@ -15,21 +15,29 @@ class TFDNet;
 
 namespace tessaro {
 
+class DescriptionSteps;
+class FileDialogs;
 class Notifier;
 class Session;
 class TFAbout;
+class TFAdvanceFunctions;
 class TFBootTCP;
 class TFNewProject;
 class TFOpenProject;
 class TFParGen;
+class TFProfinetFileName;
 class TFSoftOptions;
 class TFTessaroFirmWare;
+class UpdateService;
 
 // Every window of the desktop program, created once in start-up order (the main window
 // first) and wired to the main window's steps. They live until the set is destroyed.
 class WindowSet
 {
 public:
+    // Windows ask through notifier for message boxes and through fileDialogs for files.
+    WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+    // With the real file dialogs.
     WindowSet(Session &session, Notifier &notifier);
     ~WindowSet();
     WindowSet(const WindowSet &) = delete;
@@ -41,6 +49,8 @@ public:
     TFAbout &about() const { return *m_about; }
     TFParGen &parGen() const { return *m_parGen; }
     TFSoftOptions &softOptions() const { return *m_softOptions; }
+    TFAdvanceFunctions &advanceFunctions() const { return *m_advanceFunctions; }
+    UpdateService &updateService() const { return *m_updateService; }
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TF_Rec_Info &canReceiveMapping() const { return *m_recInfo; }
@@ -48,17 +58,26 @@ public:
     tables::TFCAN_Rec_Frames &canReceiveFrames() const { return *m_canRecFrames; }
     tables::TFCAN_Send_Frame &canSendFrames() const { return *m_canSendFrame; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
 
 private:
+    void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs; // the real dialogs when none were handed in
+    // The check for a newer configurator that the main window's timer and the options window
+    // share; it outlives both.
+    std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<TFTessaroFirmWare> m_main;
+    std::unique_ptr<DescriptionSteps> m_descriptionSteps;
     // Owned by the main window, their parent.
     TFNewProject *m_newProject = nullptr;
     TFOpenProject *m_openProject = nullptr;
     TFAbout *m_about = nullptr;
     TFParGen *m_parGen = nullptr;
     TFSoftOptions *m_softOptions = nullptr;
+    TFAdvanceFunctions *m_advanceFunctions = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
     tables::TF_Rec_Info *m_recInfo = nullptr;
     tables::TF_Sen_Info *m_senInfo = nullptr;
@@ -66,6 +85,7 @@ private:
     tables::TFCAN_Send_Frame *m_canSendFrame = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    TFProfinetFileName *m_profinetFileName = nullptr;
 };
 
 } // namespace tessaro

@@ -78,7 +78,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {0, "bank1.bin,bank2.bin", nullptr},
         {1, "bank.bin", nullptr},
         {2, "bank.bin", nullptr},
-        {3, "bank.bin", "PROFIBUS slave bank"},
+        {3, "bank.bin", nullptr},
         {4, "bank.bin", "ModbusM_SetAccess.xml"},
         {5, "bank.bin", nullptr},
         {6, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
