@@ -454,6 +454,8 @@ TEST(CanFramesKeepTheirMapping, InsertedFramesComeUnmappedDeletedFramesTakeTheir
         {"frame appended, nothing moved", {0, 1, 2, -1}, rowA + rowB + rowC},
         {"last frame deleted, nothing moved", {0, 1}, rowA + rowB + rowC},
         {"last frame replaced by a new one", {0, 1, -1}, rowA + rowB + unmapped},
+        {"a frame without mapping row deleted", {0, 1, 2, 4}, rowA + rowB + rowC},
+        {"a frame without mapping row moves up", {1, 2, 3}, rowB + rowC + unmapped},
     };
     const QByteArray original = receiveInfo(rowA + rowB + rowC) + "<!--SW_VERSION = 1.107-->";
     for (const Case &c : cases) {

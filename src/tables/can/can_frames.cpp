@@ -192,13 +192,15 @@ Status keepInfoInStep(CanDirection direction, const TableGrid &saved, const Proj
         error.file = infoFile(direction);
         return error;
     }
-    // Nothing moved when every frame that has a mapping row in the file finds its own there.
+    // Nothing moved when every frame finds its own mapping at its place in the file (a frame
+    // beyond the file's rows has none there, which is what a new frame needs).
     QList<RowAttributes> kept;
     kept.reserve(frames);
     bool moved = false;
+    const RowAttributes unmapped = unmappedInfoRow();
     for (int row = 0; row < frames; ++row) {
         kept.append(keptRow(saved.origin(row), rows.value()));
-        if (row < rows->size() && !sameRow(kept.last(), rows->at(row)))
+        if (!sameRow(kept.last(), row < rows->size() ? rows->at(row) : unmapped))
             moved = true;
     }
     if (!moved)
