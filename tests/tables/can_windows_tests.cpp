@@ -464,7 +464,8 @@ TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
          "<Receive_Frames_Info><row B1=\"1\" B2=\"$\" B3=\"3\"/></Receive_Frames_Info>"},
         {"send mapping starting with a comment", can::kSendInfoFile,
          "<!--x--><Send_Frames_Info><row B1=\"1\"/></Send_Frames_Info>"},
-        {"send place too large for 16 bits", can::kSendInfoFile, "<Send_Frames_Info><row B1=\"70000\"/></Send_Frames_Info>"},
+        {"send place too large for 16 bits", can::kSendInfoFile,
+         "<Send_Frames_Info><row B1=\"70000\"/></Send_Frames_Info>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,8 +477,8 @@ TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
         write(can::kSendFramesFile, sendFrames);
         write(c.file, c.text);
         QMap<QString, QByteArray> before;
-        for (const QString &name : {can::kReceiveFramesFile, can::kReceiveInfoFile, can::kSendFramesFile,
-                                    can::kSendInfoFile})
+        for (const QString &name :
+             {can::kReceiveFramesFile, can::kReceiveInfoFile, can::kSendFramesFile, can::kSendInfoFile})
             before.insert(name, QFileInfo::exists(path(name)) ? read(name) : QByteArray());
 
         const bool frames = c.file == can::kReceiveFramesFile || c.file == can::kSendFramesFile;
@@ -515,8 +516,8 @@ TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
             EXPECT_EQ(mapping->exec(), QDialog::Rejected);
         }
         ASSERT_EQ(m_prompter.errors.size(), 1);
-        EXPECT_TRUE(m_prompter.errors.first().contains(c.file)
-                    || m_prompter.errors.first().startsWith(QStringLiteral("Error Byte 1!!")))
+        EXPECT_TRUE(m_prompter.errors.first().contains(c.file) ||
+                    m_prompter.errors.first().startsWith(QStringLiteral("Error Byte 1!!")))
             << m_prompter.errors.first().toStdString();
 
         int failed = 0;
@@ -525,7 +526,8 @@ TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
         EXPECT_GE(failed, 1);
         EXPECT_FALSE(compiler::Compile(0, m_session->project()).ok());
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            EXPECT_EQ(QFileInfo::exists(path(it.key())) ? read(it.key()) : QByteArray(), it.value()) << it.key().toStdString();
+            EXPECT_EQ(QFileInfo::exists(path(it.key())) ? read(it.key()) : QByteArray(), it.value())
+                << it.key().toStdString();
     }
 }
 
@@ -543,7 +545,8 @@ TEST_F(CanWindowTest, ParGenSizesOutsideTheAreaAreBounded)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
         open(0);
-        write(QStringLiteral("ParGen.xml"), QByteArray("<Par_Gen><PROFINET_NB_OUT>") + c.size + "</PROFINET_NB_OUT></Par_Gen>");
+        write(QStringLiteral("ParGen.xml"),
+              QByteArray("<Par_Gen><PROFINET_NB_OUT>") + c.size + "</PROFINET_NB_OUT></Par_Gen>");
         write(can::kReceiveFramesFile, kFrames);
         TF_Rec_Info window(*m_session);
         window.setPrompter(&m_prompter);
