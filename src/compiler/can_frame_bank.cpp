@@ -171,7 +171,7 @@ qsizetype AppendCanFrames(qsizetype position, ImageWriter &writer, const QList<C
     return position;
 }
 
-Result<QList<BankFile>> compileCanFrameBank(ModelType type, const ProjectState &project)
+Result<QList<BankFile>> compileCanFrameBank(ModelType type, const ProjectState &project, const CanBank1Tail *tail)
 {
     auto frames = readCanFrames(type, project);
     if (!frames)
@@ -180,10 +180,17 @@ Result<QList<BankFile>> compileCanFrameBank(ModelType type, const ProjectState &
     if (!parameters)
         return parameters.error();
     parameters->record.canCount = quint32(frames->size());
+    if (tail && tail->prepare) {
+        const Status prepared = tail->prepare(parameters.value());
+        if (!prepared)
+            return prepared.error();
+    }
 
     Image main(kMainImageSize);
     ImageWriter mainWriter(main);
-    const qsizetype mainLength = AppendGeneralBlock(0, mainWriter, parameters->record);
+    qsizetype mainLength = AppendGeneralBlock(0, mainWriter, parameters->record);
+    if (tail && tail->append)
+        mainLength = tail->append(mainLength, mainWriter);
     Image second(kSecondImageSize);
     ImageWriter secondWriter(second);
     const qsizetype secondLength = AppendCanFrames(0, secondWriter, frames.value());

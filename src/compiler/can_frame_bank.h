@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 
 namespace tessaro::compiler {
 
@@ -37,9 +38,22 @@ Result<QList<CanFrameRecord>> readCanFrames(ModelType type, const ProjectState &
 // The records at position, 32 bytes each; returns the position after the last.
 qsizetype AppendCanFrames(qsizetype position, ImageWriter &writer, const QList<CanFrameRecord> &frames);
 
-// bank1.bin (general block with the frame count at +112) and bank2.bin (the frames) of
-// model types 0 and 27.
-Result<QList<BankFile>> compileCanFrameBank(ModelType type, const ProjectState &project);
+struct GeneralParameters;
+
+// A table that a model lays into bank1.bin behind the general block (model type 15: the SNMP
+// trap table). prepare reads the table and sets its words in the general record before the
+// block is laid out and its checksum taken; append lays it out at position and returns the
+// position after it. An error from prepare stops the compile with nothing written.
+struct CanBank1Tail
+{
+    std::function<Status(GeneralParameters &parameters)> prepare;
+    std::function<qsizetype(qsizetype position, ImageWriter &writer)> append;
+};
+
+// bank1.bin (general block with the frame count at +112, then the tail when there is one) and
+// bank2.bin (the frames) of model types 0, 27 and 15.
+Result<QList<BankFile>> compileCanFrameBank(ModelType type, const ProjectState &project,
+                                            const CanBank1Tail *tail = nullptr);
 
 // The frames of a bank2.bin, one field per record. A length that is not a whole number of
 // records is an error.

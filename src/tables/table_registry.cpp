@@ -1,5 +1,6 @@
 #include "tables/table_registry.h"
 
+#include "mbus/mbus_editor.h"
 #include "project/session.h"
 #include "tables/can/can_byte_mapping.h"
 #include "tables/can/can_frames.h"
@@ -49,6 +50,18 @@ std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
     return offsets.duplicateOutputMessage(session.texts());
 }
 
+std::optional<QString> checkStoredMBusNetwork(const Session &session)
+{
+    return mbus::checkStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                    tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
+Result<QString> saveStoredMBusNetwork(const Session &session)
+{
+    return mbus::saveStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                   tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
 // The offsets window's OK on the stored files: load (an error leaves the file alone), the
 // duplicate check, write.
 Result<QString> saveStoredDeviceNetOffsets(const Session &session)
@@ -82,6 +95,7 @@ const QList<CustomRegistration> &customRegistrations()
         {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets, &saveStoredDeviceNetOffsets},
         {{0, 15, 27}, can::kReceiveInfoFile, &can::checkStoredReceiveMapping, &can::saveStoredReceiveMapping},
         {{0, 15, 27}, can::kSendInfoFile, &can::checkStoredSendMapping, &can::saveStoredSendMapping},
+        {{10, 21}, mbus::kNetworkFileName, &checkStoredMBusNetwork, &saveStoredMBusNetwork},
     };
     return registrations;
 }

@@ -4,6 +4,8 @@
 #include "compiler/bank_dump.h"
 #include "compiler/can_frame_bank.h"
 #include "compiler/compiler.h"
+#include "compiler/general_block.h"
+#include "compiler/general_record.h"
 
 #include "compiler_test_support.h"
 
@@ -112,6 +114,39 @@ TEST_F(CanFrameBankTest, SendFramesAloneTakeTheFirstRecordsAndTheirOwnInfoRows)
     EXPECT_EQ(frames->at(0).places[1], 0xFFFF);
     EXPECT_EQ(frames->at(1).period, 0u); // on data change, whatever the case
     EXPECT_EQ(frames->at(1).places[1], 7);
+}
+
+// Model 15 lays the SNMP trap table behind the general block through the tail: its words are
+// set before the block's checksum is taken, and an error while reading it writes nothing.
+TEST_F(CanFrameBankTest, Bank1TailFollowsTheGeneralBlock)
+{
+    const ProjectState state = project(15);
+    copyFixture();
+    CanBank1Tail tail;
+    tail.prepare = [](GeneralParameters &parameters) {
+        parameters.record.snmpTrapWords[0] = 3;
+        return Status::success();
+    };
+    tail.append = [](qsizetype position, ImageWriter &writer) {
+        for (qsizetype at = 0; at < 24576; ++at)
+            writer.putU8(position + at, 0xAB);
+        return position + 24576;
+    };
+    auto banks = compileCanFrameBank(15, state, &tail);
+    ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
+    const QByteArray bank1 = banks->at(0).bytes;
+    ASSERT_EQ(bank1.size(), 26624);
+    EXPECT_EQ(quint8(bank1.at(416)), 3);
+    EXPECT_EQ(quint8(bank1.at(112)), 5); // the fixture's five frames
+    EXPECT_EQ(bank1.mid(2048), QByteArray(24576, char(0xAB)));
+    const DumpSection block = describeGeneralBlock(bank1, 0);
+    EXPECT_EQ(block.checksumHolds, std::optional<bool>(true));
+    EXPECT_EQ(banks->at(1).bytes, test::readAll(canData(QStringLiteral("can_fixture_bank2.bin"))));
+
+    tail.prepare = [](GeneralParameters &) { return Status(makeError(QStringLiteral("SNMP_Trap.xml: row 2"))); };
+    auto refused = compileCanFrameBank(15, state, &tail);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("SNMP_Trap.xml: row 2"));
 }
 
 // A hand-edited project that would overflow a record or its fields stops the compile with
@@ -233,7 +268,7 @@ TEST_F(CanFrameBankTest, PlacesOutsideTheImageStopTheCompile)
 TEST(CanFrameBankDumpTest, DumpDecodesTheExtendedBit)
 {
     const QByteArray bank = test::readAll(canData(QStringLiteral("can_fixture_bank2.bin")));
-    auto sections = describeBankFile(bank, 0, QStringLiteral("bank2.bin"));
+    auto sections = describeBank(bank, 0, std::nullopt, QStringLiteral("bank2.bin"));
     ASSERT_TRUE(sections.ok());
     ASSERT_EQ(sections->size(), 1);
     const QList<DumpField> &fields = sections->first().fields;
@@ -243,9 +278,9 @@ TEST(CanFrameBankDumpTest, DumpDecodesTheExtendedBit)
                              "period 0, places 10 11 12 13 - 15 16 31"));
     EXPECT_EQ(fields.at(3).offset, 96);
     EXPECT_TRUE(fields.at(3).value.startsWith(QStringLiteral("send Cob-ID 0x200 (11 bits")));
-    EXPECT_FALSE(describeBankFile(bank.left(33), 15, QStringLiteral("BANK2.BIN")).ok());
+    EXPECT_FALSE(describeBank(bank.left(33), 15, std::nullopt, QStringLiteral("BANK2.BIN")).ok());
     // Other models read bank2.bin as before.
-    EXPECT_FALSE(describeBankFile(bank, 6, QStringLiteral("bank2.bin")).ok());
+    EXPECT_FALSE(describeBank(bank, 6, std::nullopt, QStringLiteral("bank2.bin")).ok());
 }
 
 } // namespace
