@@ -8,3 +8,4 @@ target_link_libraries(tessaro_tables_window_bench PRIVATE tessaro_ui benchmark::
 target_include_directories(tessaro_tables_window_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_sources(tessaro_tables_window_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/frame_windows_bench.cpp)
 target_sources(tessaro_tables_window_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/snmp_window_bench.cpp)
+target_sources(tessaro_tables_window_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/can_window_bench.cpp)

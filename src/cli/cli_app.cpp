@@ -29,7 +29,8 @@ Commands:
   open NAME                                make NAME the stored project
   params show|set|check --project NAME|--project-dir DIR [KEY=VALUE...]
   compile --project NAME|--project-dir DIR compile the project into its bank files
-  bank dump FILE [--offset N]              show the blocks of a bank file
+  bank dump FILE [--offset N]              show the blocks of a bank file (bank2.bin of
+                                           models 0, 15, 27: one line per CAN frame)
   describe --project NAME|--project-dir DIR [--out DIR] [--only gsdml|gsd|eds|mib]
            [--user-part TEXT] [--gsd-name NAME] [--overwrite]
                                            write the model's description files (GSDML, GSD, ...);

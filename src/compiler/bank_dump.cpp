@@ -1,5 +1,6 @@
 #include "compiler/bank_dump.h"
 
+#include "compiler/can_frame_bank.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/frame_group_bank.h"
 #include "compiler/dmx_bank.h"
@@ -332,6 +333,14 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
         return describeFrameGroupBank(bytes, type);
     if ((type == 10 || type == 21) && !blockOffset)
         return describeMBusBank(bytes, type, fileName);
+    // bank2.bin of the CAN models is their frame table, with no general block.
+    const bool canModel = type == 0 || type == 15 || type == 27;
+    if (canModel && !blockOffset && fileName.compare(QStringLiteral("bank2.bin"), Qt::CaseInsensitive) == 0) {
+        auto frames = describeCanFrameBank(bytes);
+        if (!frames)
+            return frames.error();
+        return QList<DumpSection>{frames.value()};
+    }
     // A file of exactly one block is that block, whichever model the dump was asked for.
     const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {

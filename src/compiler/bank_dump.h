@@ -41,7 +41,8 @@ qsizetype generalBlockOffset(ModelType type);
 // block the dump knows the DeviceNet tables (1), the request records behind the block (4, 25),
 // the TCP request table of bank2.bin (11), the DMX block and channel defaults (22, 29), the
 // trap table of the SNMP agents (16, 17, 20), and the files told apart by fileName: the M-Bus
-// models' "bank.bin" ... "bank3.bin" (10, 21) and the J1939 / NMEA 2000 frame bank "bank2.bin".
+// models' "bank.bin" ... "bank3.bin" (10, 21), the J1939 / NMEA 2000 frame bank "bank2.bin" and the
+// CAN frame table "bank2.bin" (0, 15, 27).
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                         std::optional<qsizetype> blockOffset = std::nullopt,
                                         const QString &fileName = {});

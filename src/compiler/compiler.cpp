@@ -1,6 +1,7 @@
 #include "compiler/compiler.h"
 
 #include "common/atomic_file.h"
+#include "compiler/can_frame_bank.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/frame_group_bank.h"
 #include "compiler/dmx_bank.h"
@@ -25,8 +26,6 @@ const QString kBank2 = QStringLiteral("bank2.bin");
 const QString kBank3 = QStringLiteral("bank3.bin");
 
 // Table layouts the families need beyond the general block, named as the user knows them.
-const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
-                               "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
                              "ReStart_CANopen.xml, NodeGuard.xml)";
@@ -42,9 +41,9 @@ Family familyOf(ModelType type)
     switch (type) {
     case 0:
     case 27:
-        return {{kBank1, kBank2}, {kCanFrames}};
+        return {{kBank1, kBank2}, {}};
     case 15:
-        return {{kBank1, kBank2}, {kCanFrames}};
+        return {{kBank1, kBank2}, {kSnmpTraps}};
     case 1:
         return {{kBank}, {}};
     case 3:
@@ -147,6 +146,9 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     switch (type) {
     case 1:
         return compileDeviceNetMaster(project);
+    case 0:
+    case 27:
+        return compileCanFrameBank(type, project);
     case 3:
         return compileProfibusSlave(project);
     case 4:

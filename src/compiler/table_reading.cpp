@@ -6,7 +6,11 @@ namespace tessaro::compiler {
 
 Result<qint32> tableNumber(const QDomElement &row, const QString &attribute, const QString &fileName, int rowNumber)
 {
-    const QString text = row.attribute(attribute);
+    return tableNumber(row.attribute(attribute), attribute, fileName, rowNumber);
+}
+
+Result<qint32> tableNumber(const QString &text, const QString &attribute, const QString &fileName, int rowNumber)
+{
     if (const auto value = parseWholeNumber(text))
         return *value;
     Error error(QStringLiteral("%1, row %2, attribute %3: \"%4\" is not a valid whole number.")

@@ -16,6 +16,8 @@
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
+#include "tables/can/can_frame_windows.h"
+#include "tables/can/can_mapping_window.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
 #include "tables/frame_groups/frame_group_tables.h"
@@ -56,6 +58,10 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_about = new TFAbout(session.modelType(), main);
     m_parGen = new TFParGen(session, notifier, main);
     m_bootTcp = new TFBootTCP(session, notifier, main);
+    m_recInfo = new tables::TF_Rec_Info(session, main);
+    m_senInfo = new tables::TF_Sen_Info(session, main);
+    m_canRecFrames = new tables::TFCAN_Rec_Frames(session, m_clipboard, main);
+    m_canSendFrame = new tables::TFCAN_Send_Frame(session, m_clipboard, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
@@ -81,6 +87,10 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
+    main->setStepAction(StepButton::CanRecFrame, [this] { m_canRecFrames->exec(); });
+    main->setStepAction(StepButton::CanSendFrame, [this] { m_canSendFrame->exec(); });
+    main->setStepAction(StepButton::CanRecInfo, [this] { m_recInfo->exec(); });
+    main->setStepAction(StepButton::CanSendInfo, [this] { m_senInfo->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
     if (m_modbusAccess)
@@ -119,6 +129,10 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_openProject);
     main->addLanguageWindow(m_parGen);
     main->addLanguageWindow(m_bootTcp);
+    main->addLanguageWindow(m_recInfo);
+    main->addLanguageWindow(m_senInfo);
+    main->addLanguageWindow(m_canRecFrames);
+    main->addLanguageWindow(m_canSendFrame);
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
     // The DMX table keeps the language the program started with.

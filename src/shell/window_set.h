@@ -6,6 +6,10 @@
 #include <memory>
 
 namespace tessaro::tables {
+class TF_Rec_Info;
+class TF_Sen_Info;
+class TFCAN_Rec_Frames;
+class TFCAN_Send_Frame;
 class TFDefOffset;
 class TFDmxDefault;
 class TFDNet;
@@ -58,6 +62,10 @@ public:
     UpdateService &updateService() const { return *m_updateService; }
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
+    tables::TF_Rec_Info &canReceiveMapping() const { return *m_recInfo; }
+    tables::TF_Sen_Info &canSendMapping() const { return *m_senInfo; }
+    tables::TFCAN_Rec_Frames &canReceiveFrames() const { return *m_canRecFrames; }
+    tables::TFCAN_Send_Frame &canSendFrames() const { return *m_canSendFrame; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
     // The Modbus master (serial or TCP) and DMX tables; null on models without them.
     tables::TableWindow *modbusAccess() const { return m_modbusAccess; }
@@ -94,6 +102,10 @@ private:
     TFSoftOptions *m_softOptions = nullptr;
     TFAdvanceFunctions *m_advanceFunctions = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
+    tables::TF_Rec_Info *m_recInfo = nullptr;
+    tables::TF_Sen_Info *m_senInfo = nullptr;
+    tables::TFCAN_Rec_Frames *m_canRecFrames = nullptr;
+    tables::TFCAN_Send_Frame *m_canSendFrame = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
     tables::TableWindow *m_modbusAccess = nullptr;

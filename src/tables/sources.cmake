@@ -1,5 +1,7 @@
 # Table editor framework and the table files (tessaro_core).
 target_sources(tessaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/can/can_byte_mapping.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/can/can_frames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
@@ -23,6 +25,8 @@ target_sources(tessaro_core PRIVATE
 
 # Table windows (tessaro_ui).
 target_sources(tessaro_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/can/can_frame_windows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/can/can_mapping_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_find_bar.cpp

@@ -2,6 +2,8 @@
 
 #include "mbus/mbus_editor.h"
 #include "project/session.h"
+#include "tables/can/can_byte_mapping.h"
+#include "tables/can/can_frames.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
@@ -46,6 +48,8 @@ const QList<SchemaRegistration> &schemaRegistrations()
         {{4, 25, 18, 30, 1018}, &modbus::modbusMasterSchema},
         {{11, 19}, &modbus::modbusTcpMasterSchema},
         {{22, 29}, &dmx::dmxDefaultSchema},
+        {{0, 15, 27}, &can::receiveFramesSchema},
+        {{0, 15, 27}, &can::sendFramesSchema},
     };
     return registrations;
 }
@@ -104,6 +108,8 @@ const QList<CustomRegistration> &customRegistrations()
 {
     static const QList<CustomRegistration> registrations = {
         {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets, &saveStoredDeviceNetOffsets},
+        {{0, 15, 27}, can::kReceiveInfoFile, &can::checkStoredReceiveMapping, &can::saveStoredReceiveMapping},
+        {{0, 15, 27}, can::kSendInfoFile, &can::checkStoredSendMapping, &can::saveStoredSendMapping},
         {{10, 21}, mbus::kNetworkFileName, &checkStoredMBusNetwork, &saveStoredMBusNetwork},
     };
     return registrations;

@@ -77,7 +77,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         const char *lengths = "2048"; // of the files an empty project compiles to
     } cases[] = {
         // The M-Bus banks compile, but not without ParGen.xml (see the M-Bus bank tests).
-        {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
+        {0, "bank1.bin,bank2.bin", nullptr, "2048,0"},
         {1, "bank.bin", nullptr, "16384"},
         {2, "bank.bin", nullptr},
         {3, "bank.bin", nullptr},
@@ -87,6 +87,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {7, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
         {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
         {9, "bank.bin", nullptr},
+        // The M-Bus banks compile, but not without ParGen.xml (see the M-Bus bank tests).
         {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {11, "bank1.bin,bank2.bin", nullptr, "2048,30720"},
         {12, "bank.bin", nullptr},
@@ -104,7 +105,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
         {25, "bank.bin", nullptr},
         {26, "bank.bin", nullptr},
-        {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
+        {27, "bank1.bin,bank2.bin", nullptr, "2048,0"},
         {28, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
         {29, "bank1.bin,bank2.bin", nullptr, "2048,512"},
         {30, "bank.bin", "SNMP_Trap.xml"},
