@@ -1,5 +1,6 @@
 #include "compiler/bank_dump.h"
 
+#include "compiler/canopen/canopen_bank_dump.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
@@ -167,6 +168,10 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                  .arg(bytes.size()));
         }
         return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
+    }
+    if (!blockOffset) {
+        if (auto canopen = canopen::describeCanopenBank(bytes, type))
+            return *canopen;
     }
     // A file of exactly one block is that block, whichever model the dump was asked for.
     const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));

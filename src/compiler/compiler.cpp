@@ -1,6 +1,7 @@
 #include "compiler/compiler.h"
 
 #include "common/atomic_file.h"
+#include "compiler/canopen/canopen_bank.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
@@ -27,8 +28,6 @@ const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
 const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_Send_Frames.xml)";
 const char *const kNmeaFrames = "NMEA 2000 frame bank (NMEA_Rec_Frames.xml, NMEA_Send_Frames.xml)";
-const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
-                             "ReStart_CANopen.xml, NodeGuard.xml)";
 const char *const kMBus = "M-Bus banks (M_Bus.xml)";
 const char *const kDmx = "DMX bank (DMX_Default_Values.xml)";
 
@@ -71,7 +70,7 @@ Family familyOf(ModelType type)
         return {{kBank1, kBank2}, {kNmeaFrames}};
     case 8:
     case 24:
-        return {{kBank1, kBank2}, {kCanopen}};
+        return {{kBank1, kBank2}, {}};
     case 10:
     case 21:
         return {{kBank, kBank1, kBank2, kBank3}, {kMBus}};
@@ -150,6 +149,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
         return compileDeviceNetMaster(project);
     if (type == 3)
         return compileProfibusSlave(project);
+    if (type == 8 || type == 24)
+        return canopen::compileCanopen(type, project);
     return compileBlockOnly(type, project);
 }
 

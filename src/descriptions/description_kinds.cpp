@@ -1,5 +1,6 @@
 #include "descriptions/description_kinds.h"
 
+#include "descriptions/eds_writer.h"
 #include "descriptions/gsd_writer.h"
 #include "lang/text_table.h"
 
@@ -23,6 +24,12 @@ Result<GeneratedFile> generateGsd(const DescriptionRequest &request)
         return sizes.error();
     const QString chosen = request.names.value(QStringLiteral("gsd"), catalogue::record(request.type).deviceCode);
     return GeneratedFile{gsdFileName(chosen), renderGsd(request.type, sizes.value(), gsdIdentityOf(request.type))};
+}
+
+Result<GeneratedFile> generateEds(const DescriptionRequest &request)
+{
+    return makeEds(request.type, request.projectFolder, request.now,
+                   request.names.value(QStringLiteral("eds"), kEdsFileName));
 }
 
 } // namespace
@@ -50,7 +57,7 @@ const QList<DescriptionKind> &descriptionKinds()
     static const QList<DescriptionKind> kinds = {
         {QStringLiteral("gsdml"), StepButton::ProfinetXml, 196, generateGsdml},
         {QStringLiteral("gsd"), StepButton::ProfibusGsd, 335, generateGsd},
-        {QStringLiteral("eds"), StepButton::CANopenEds, -1, {}},
+        {QStringLiteral("eds"), StepButton::CANopenEds, -1, generateEds},
         {QStringLiteral("mib"), StepButton::SnmpMib, 1103, {}},
     };
     return kinds;

@@ -25,10 +25,13 @@ public:
     void profinetXml();
     // Btn_PROFIBUS_GSD: the GSD file where the user chooses.
     void profibusGsd();
+    // Btn_CANopen_EDS: the EDS file where the user chooses, starting in the project folder.
+    void canopenEds();
 
 private:
     // Asks with the text entry when path exists, then writes; false when nothing was written.
     bool confirmAndWrite(const QString &path, const QByteArray &bytes, int overwriteEntry);
+    bool confirmAndWrite(const QString &path, const QByteArray &bytes, const QString &overwriteQuestion);
     QString projectFile(const QString &name) const;
 
     Session &m_session;

@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
+#include "tables/canopen/canopen_windows.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
 #include "widgets/file_dialogs.h"
@@ -45,16 +46,27 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
+    m_pdoCanopen = new tables::TFPDO_CANopen(session, m_clipboard, main);
+    m_sdoClientCanopen = new tables::TFSDO_Client_CANopen(session, m_clipboard, main);
+    m_sdoServerCanopen = new tables::TFSDO_Server_CANopen(session, m_clipboard, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    m_restartDevices = new tables::TFReStart_Devices(session, m_clipboard, main);
+    m_nodeGuard = new tables::TFNodeGuard(session, m_clipboard, main);
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    main->setStepAction(StepButton::SdoServerCANopen, [this] { m_sdoServerCanopen->exec(); });
+    main->setStepAction(StepButton::SdoClientCANopen, [this] { m_sdoClientCanopen->exec(); });
+    main->setStepAction(StepButton::PdoCANopen, [this] { m_pdoCanopen->exec(); });
+    main->setStepAction(StepButton::NodeGuardCANopen, [this] { m_nodeGuard->exec(); });
+    main->setStepAction(StepButton::ReStartDevicesCANopen, [this] { m_restartDevices->exec(); });
     m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
     main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
     main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
+    main->setStepAction(StepButton::CANopenEds, [this] { m_descriptionSteps->canopenEds(); });
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -76,6 +88,11 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
     main->addLanguageWindow(m_profinetFileName);
+    main->addLanguageWindow(m_pdoCanopen);
+    main->addLanguageWindow(m_sdoClientCanopen);
+    main->addLanguageWindow(m_sdoServerCanopen);
+    main->addLanguageWindow(m_restartDevices);
+    main->addLanguageWindow(m_nodeGuard);
     main->addLanguageWindow(m_softOptions);
 }
 

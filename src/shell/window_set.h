@@ -7,6 +7,11 @@
 namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
+class TFNodeGuard;
+class TFPDO_CANopen;
+class TFReStart_Devices;
+class TFSDO_Client_CANopen;
+class TFSDO_Server_CANopen;
 } // namespace tessaro::tables
 
 namespace tessaro {
@@ -47,6 +52,11 @@ public:
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
     TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
+    tables::TFPDO_CANopen &canopenPdo() const { return *m_pdoCanopen; }
+    tables::TFSDO_Client_CANopen &canopenSdoClient() const { return *m_sdoClientCanopen; }
+    tables::TFSDO_Server_CANopen &canopenSdoServer() const { return *m_sdoServerCanopen; }
+    tables::TFReStart_Devices &canopenRestart() const { return *m_restartDevices; }
+    tables::TFNodeGuard &canopenNodeGuard() const { return *m_nodeGuard; }
 
 private:
     void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
@@ -66,6 +76,11 @@ private:
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
     TFProfinetFileName *m_profinetFileName = nullptr;
+    tables::TFPDO_CANopen *m_pdoCanopen = nullptr;
+    tables::TFSDO_Client_CANopen *m_sdoClientCanopen = nullptr;
+    tables::TFSDO_Server_CANopen *m_sdoServerCanopen = nullptr;
+    tables::TFReStart_Devices *m_restartDevices = nullptr;
+    tables::TFNodeGuard *m_nodeGuard = nullptr;
 };
 
 } // namespace tessaro

@@ -1,5 +1,8 @@
 # Table editor framework and the table files (tessaro_core).
 target_sources(tessaro_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_node_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_object_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_table_loading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
@@ -11,6 +14,7 @@ target_sources(tessaro_core PRIVATE
 
 # Table windows (tessaro_ui).
 target_sources(tessaro_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp

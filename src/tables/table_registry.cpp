@@ -1,6 +1,7 @@
 #include "tables/table_registry.h"
 
 #include "project/session.h"
+#include "tables/canopen/canopen_tables.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
@@ -29,7 +30,8 @@ TableSchema deviceNetNetworkSchema(ModelType)
 const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
-        {{1}, &deviceNetNetworkSchema},
+        {{1}, &deviceNetNetworkSchema}, {{8, 24}, &canopen::sdoServerSchema}, {{8, 24}, &canopen::sdoClientSchema},
+        {{8, 24}, &canopen::pdoSchema}, {{8}, &canopen::restartSchema},       {{8}, &canopen::nodeGuardSchema},
     };
     return registrations;
 }

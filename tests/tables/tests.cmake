@@ -1,4 +1,5 @@
 target_sources(tessaro_core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canopen_tables_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_framework_tests.cpp
 )
