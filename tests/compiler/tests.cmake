@@ -1,4 +1,5 @@
 target_sources(tessaro_core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canopen_bank_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_master_bank_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_block_tests.cpp
