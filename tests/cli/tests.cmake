@@ -6,3 +6,4 @@ target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/devcomm_cli_t
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tables_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/describe_cli_tests.cpp)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/canopen_cli_tests.cpp)

@@ -83,7 +83,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {5, "bank.bin", nullptr},
         {6, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
         {7, "bank1.bin,bank2.bin", "NMEA_Rec_Frames.xml"},
-        {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
+        {8, "bank1.bin,bank2.bin", nullptr},
         {9, "bank.bin", nullptr},
         {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
         {11, "bank1.bin,bank2.bin", "ModbusTCPM_SetAccess.xml"},
@@ -99,7 +99,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
         {22, "bank.bin", "DMX_Default_Values.xml"},
         {23, "bank.bin", nullptr},
-        {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
+        {24, "bank1.bin,bank2.bin", nullptr},
         {25, "bank.bin", "ModbusM_SetAccess.xml"},
         {26, "bank.bin", nullptr},
         {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
@@ -120,8 +120,8 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         auto banks = Compile(c.type, project);
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
-            ASSERT_EQ(banks->size(), 1);
-            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : 2048);
+            ASSERT_EQ(banks->size(), bankFileNames(c.type).size());
+            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : c.type == 8 ? 2560 : 2048);
             continue;
         }
         ASSERT_FALSE(banks.ok());

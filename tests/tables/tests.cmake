@@ -4,6 +4,7 @@ target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/table_framework_tests.cpp
 )
 target_sources(tessaro_ui_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canopen_window_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_end_to_end_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window_tests.cpp
 )

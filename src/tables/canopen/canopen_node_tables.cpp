@@ -67,7 +67,9 @@ TableSchema restartSchema(ModelType)
     grid.saveEveryRow = true;
     ColumnDescriptor enable = optionalColumn(ColumnKind::CheckBox, "Enable_ReStart", 1607, QStringLiteral("N"));
     enable.startText = QStringLiteral("N");
-    grid.columns = {enable, optionalColumn(ColumnKind::Mnemonic, "Mnemonic", 1608)};
+    ColumnDescriptor mnemonic = optionalColumn(ColumnKind::Mnemonic, "Mnemonic", 1608);
+    mnemonic.width = 300; // fills the window
+    grid.columns = {enable, mnemonic};
 
     TableSchema schema;
     schema.fileName = kRestartFile;

@@ -93,12 +93,15 @@ QList<RowCheck> sdoAddressChecks(int firstAddressColumn, int sizeColumn, Area ar
     return checks;
 }
 
-// Address_B1 ... Address_B<count>.
-QList<ColumnDescriptor> addressColumns(int count, int firstHeader)
+// Address_B1 ... Address_B<count>; the eight short PDO address columns are kept narrow so that
+// the whole PDO with its time shows in the window's 798 pixels.
+QList<ColumnDescriptor> addressColumns(int count, int firstHeader, int width = 0)
 {
     QList<ColumnDescriptor> columns;
-    for (int b = 1; b <= count; ++b)
+    for (int b = 1; b <= count; ++b) {
         columns << column(ColumnKind::Number, QStringLiteral("Address_B%1").arg(b), firstHeader + b - 1);
+        columns.last().width = width;
+    }
     return columns;
 }
 
@@ -190,7 +193,7 @@ GridSchema pdoGrid(bool transmit)
     GridSchema grid =
         objectGrid(transmit ? "Transmit_PDO" : "Receive_PDO", transmit ? "ASG_Transmit_PDO" : "ASG_Receive_PDO",
                    transmit ? 399 : 398, kPdoRows, header, 427);
-    grid.columns << number("COB-ID", header + 1) << number("Dimension", header + 2) << addressColumns(8, header + 3)
+    grid.columns << number("COB-ID", header + 1) << number("Dimension", header + 2) << addressColumns(8, header + 3, 58)
                  << number(transmit ? "Send_Time" : "TimeOut", header + 11);
     if (transmit)
         grid.columns << column(ColumnKind::CheckBox, QStringLiteral("On_Change"), header + 12);
