@@ -43,6 +43,21 @@ Commands:
              [--no-project] [--no-read-project] [--run]
   ping A.B.C.D                             ping a device as the update window does
   mbus decode [HEX ...]                    decode M-Bus telegrams (stdin when no argument)
+  device VERB [--ip A.B.C.D] [--project NAME|--project-dir DIR] [--port P] [--local-port L]
+              [--timeout MS]               device services of model types 4 and 25 over UDP
+                                           (--ip defaults to the project's device address;
+                                           ports 5000, --local-port 0 = any; reads wait 1000 ms)
+    status                                 poll states: N<TAB>Enable|Disable[<TAB>description]
+    write-status [--disable LIST]          write the poll states: LIST polls (2,9,20-25) off,
+                                           the rest on
+    errors                                 error counters: N<TAB>count[<TAB>description]
+    transparent [--set enable|disable]     read or set the transparent mode
+    slave --id N --enable|--disable        switch all polls of a Modbus slave (1 to 247)
+    poll --number N --enable|--disable     switch a single poll (0 to 255)
+  update-check [--service-host URL] [--timeout MS]
+                                           ask the update service for a newer configurator
+  mbus network show|save|map|import|snmp --project NAME|--project-dir DIR [--json]
+             [--out FILE] [FILE --replace]  the M-Bus network (models 10, 21) as its editor sees it
 
 Exit codes: 0 success, 1 error (message on stderr), 2 bad usage.
 )";
@@ -68,6 +83,8 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("update-job"), runUpdateJob},
         {QStringLiteral("ping"), runPing},
         {QStringLiteral("mbus"), runMbus},
+        {QStringLiteral("device"), runDevice},
+        {QStringLiteral("update-check"), runUpdateCheck},
     };
     // clang-format on
     return table;

@@ -141,10 +141,10 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
     if (index.column() == 0 || m_schema->readOnly)
         return flags;
     const ColumnDescriptor *column = descriptor(index);
-    if (column && column->kind == ColumnKind::CheckBox)
-        return flags | Qt::ItemIsUserCheckable;
     if (column && column->kind == ColumnKind::ReadOnly)
         return flags;
+    if (column && column->kind == ColumnKind::CheckBox)
+        return flags | Qt::ItemIsUserCheckable;
     return flags | Qt::ItemIsEditable;
 }
 
