@@ -13,6 +13,16 @@ set(TESSARO_UPDATE_SERVICE_HOST "https://www.varnel.example" CACHE STRING "Host 
 set(TESSARO_PROTECTION_CODES "" CACHE STRING
     "Per-model protection codes of the update job as TYPE=CODE;TYPE=CODE (overrides the built-in table)")
 include(${CMAKE_CURRENT_LIST_DIR}/maker_address.cmake)
+set(TESSARO_EDS_PRODUCT_NUMBERS "" CACHE STRING
+    "Product numbers of the CANopen EDS files as TYPE=NNN;TYPE=NNN, three decimal digits (overrides 8=008;24=024)")
+foreach(_item IN LISTS TESSARO_EDS_PRODUCT_NUMBERS)
+  if(NOT _item MATCHES "^([0-9]+)=([0-9][0-9][0-9])$")
+    message(FATAL_ERROR "TESSARO_EDS_PRODUCT_NUMBERS: \"${_item}\" is not a TYPE=NNN item with three decimal digits.")
+  endif()
+  if(NOT CMAKE_MATCH_1 IN_LIST _tessaro_valid_types)
+    message(FATAL_ERROR "TESSARO_EDS_PRODUCT_NUMBERS: ${CMAKE_MATCH_1} is not a model type of the family.")
+  endif()
+endforeach()
 
 add_library(tessaro_settings INTERFACE)
 target_compile_features(tessaro_settings INTERFACE cxx_std_20)
@@ -112,6 +122,7 @@ string(REPLACE ";" "," _tessaro_ident_numbers_csv "${TESSARO_PROFIBUS_IDENT_NUMB
 
 # The build settings reach the code through one generated header.
 string(REPLACE ";" "," _tessaro_codes_csv "${TESSARO_PROTECTION_CODES}")
+string(REPLACE ";" "," _tessaro_eds_products_csv "${TESSARO_EDS_PRODUCT_NUMBERS}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in ${CMAKE_BINARY_DIR}/generated/tessaro_build_config.h @ONLY)
 add_library(tessaro_build_config INTERFACE)
 target_include_directories(tessaro_build_config INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -1,6 +1,7 @@
 #include "compiler/bank_dump.h"
 
 #include "compiler/can_frame_bank.h"
+#include "compiler/canopen/canopen_bank_dump.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/frame_group_bank.h"
 #include "compiler/dmx_bank.h"
@@ -331,6 +332,10 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
     if (!tables::frames::frameTables(type).isEmpty() && !blockOffset &&
         fileName.compare(u"bank2.bin", Qt::CaseInsensitive) == 0)
         return describeFrameGroupBank(bytes, type);
+    if (!blockOffset) {
+        if (auto canopen = canopen::describeCanopenBank(bytes, type))
+            return *canopen;
+    }
     if ((type == 10 || type == 21) && !blockOffset)
         return describeMBusBank(bytes, type, fileName);
     // bank2.bin of the CAN models is their frame table, with no general block.

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "compiler/can_frame_bank.h"
+#include "compiler/canopen/canopen_bank.h"
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/frame_group_bank.h"
 #include "compiler/dmx_bank.h"
@@ -27,8 +28,6 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 
 // Table layouts the families need beyond the general block, named as the user knows them.
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
-                             "ReStart_CANopen.xml, NodeGuard.xml)";
 
 struct Family
 {
@@ -68,7 +67,7 @@ Family familyOf(ModelType type)
         return {{kBank1, kBank2}, {kSnmpTraps}};
     case 8:
     case 24:
-        return {{kBank1, kBank2}, {kCanopen}};
+        return {{kBank1, kBank2}, {}};
     case 10:
     case 21:
         return {{kBank, kBank1, kBank2, kBank3}, {}};
@@ -168,6 +167,9 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     case 7:
     case 28:
         return compileFrameGroups(type, project);
+    case 8:
+    case 24:
+        return canopen::compileCanopen(type, project);
     case 10:
     case 21:
         return compileMBus(type, project);

@@ -1,6 +1,9 @@
 target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bank_dump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/can_frame_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_bank_dump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_table_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_master_bank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_group_bank.cpp

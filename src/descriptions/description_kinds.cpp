@@ -1,5 +1,6 @@
 #include "descriptions/description_kinds.h"
 
+#include "descriptions/eds_writer.h"
 #include "descriptions/gsd_writer.h"
 #include "descriptions/snmp_mib.h"
 #include "lang/text_table.h"
@@ -34,6 +35,12 @@ Result<GeneratedFile> generateMib(const DescriptionRequest &request)
     return GeneratedFile{snmpMibFileName(request.names.value(QStringLiteral("mib"), kSnmpMibFileName)), bytes.value()};
 }
 
+Result<GeneratedFile> generateEds(const DescriptionRequest &request)
+{
+    return makeEds(request.type, request.projectFolder, request.now,
+                   request.names.value(QStringLiteral("eds"), kEdsFileName));
+}
+
 } // namespace
 
 bool DescriptionKind::serves(ModelType type) const
@@ -59,7 +66,7 @@ const QList<DescriptionKind> &descriptionKinds()
     static const QList<DescriptionKind> kinds = {
         {QStringLiteral("gsdml"), StepButton::ProfinetXml, 196, generateGsdml},
         {QStringLiteral("gsd"), StepButton::ProfibusGsd, 335, generateGsd},
-        {QStringLiteral("eds"), StepButton::CANopenEds, -1, {}},
+        {QStringLiteral("eds"), StepButton::CANopenEds, -1, generateEds},
         {QStringLiteral("mib"), StepButton::SnmpMib, 1103, generateMib},
     };
     return kinds;

@@ -1,6 +1,8 @@
 #include "descriptions/description_steps.h"
 
 #include "common/atomic_file.h"
+#include "descriptions/description_kinds.h"
+#include "descriptions/eds_writer.h"
 #include "descriptions/gsd_writer.h"
 #include "descriptions/gsdml_writer.h"
 #include "descriptions/profinet_file_name_dialog.h"
@@ -28,7 +30,12 @@ QString DescriptionSteps::projectFile(const QString &name) const
 
 bool DescriptionSteps::confirmAndWrite(const QString &path, const QByteArray &bytes, int overwriteEntry)
 {
-    if (QFileInfo::exists(path) && !m_notifier.question(m_parent, m_session.text(overwriteEntry)))
+    return confirmAndWrite(path, bytes, m_session.text(overwriteEntry));
+}
+
+bool DescriptionSteps::confirmAndWrite(const QString &path, const QByteArray &bytes, const QString &overwriteQuestion)
+{
+    if (QFileInfo::exists(path) && !m_notifier.question(m_parent, overwriteQuestion))
         return false;
     if (const Status written = writeFileAtomically(path, bytes); !written) {
         m_notifier.error(m_parent, written.error().message);
@@ -98,6 +105,26 @@ void DescriptionSteps::snmpMib()
     if (chosen.isEmpty())
         return;
     confirmAndWrite(chosen, bytes.value(), 1103);
+}
+
+void DescriptionSteps::canopenEds()
+{
+    SaveDialogRequest request;
+    request.folder = m_session.project().folder();
+    request.fileName = descriptions::kEdsFileName;
+    request.filter = QStringLiteral("Electronic Data Sheet (*.eds)");
+    request.defaultSuffix = QStringLiteral("eds");
+    const QString chosen = m_fileDialogs.saveFileName(m_parent, request);
+    if (chosen.isEmpty())
+        return;
+    const auto file = descriptions::makeEds(m_session.modelType(), m_session.project().folder(),
+                                            QDateTime::currentDateTime(), QFileInfo(chosen).fileName());
+    if (!file) {
+        m_notifier.error(m_parent, file.error().message);
+        return;
+    }
+    const descriptions::DescriptionKind *kind = descriptions::findDescriptionKind(QStringLiteral("eds"));
+    confirmAndWrite(chosen, file->bytes, kind->overwriteQuestion(m_session.texts()));
 }
 
 } // namespace tessaro

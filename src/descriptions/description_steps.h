@@ -27,10 +27,13 @@ public:
     void profibusGsd();
     // Btn_SNMP_MIB: the SNMP MIB where the user chooses.
     void snmpMib();
+    // Btn_CANopen_EDS: the EDS file where the user chooses, starting in the project folder.
+    void canopenEds();
 
 private:
     // Asks with the text entry when path exists, then writes; false when nothing was written.
     bool confirmAndWrite(const QString &path, const QByteArray &bytes, int overwriteEntry);
+    bool confirmAndWrite(const QString &path, const QByteArray &bytes, const QString &overwriteQuestion);
     QString projectFile(const QString &name) const;
 
     Session &m_session;

@@ -2,6 +2,7 @@
 # name dialog and the step actions in the windows.
 target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/description_kinds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/eds_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_table_sizes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gsd_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gsdml_template.cpp

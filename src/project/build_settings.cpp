@@ -94,6 +94,23 @@ const QHash<ModelType, quint16> &identNumberTable()
     return table;
 }
 
+// TYPE=NNN items separated by commas over the built-in numbers; configure has checked them.
+const QHash<ModelType, QString> &edsProductTable()
+{
+    static const QHash<ModelType, QString> table = [] {
+        QHash<ModelType, QString> numbers{{8, QStringLiteral("008")}, {24, QStringLiteral("024")}};
+        const QString items = QString::fromUtf8(TESSARO_EDS_PRODUCT_NUMBERS);
+        for (QStringView item : QStringView(items).split(u',', Qt::SkipEmptyParts)) {
+            const qsizetype eq = item.indexOf(u'=');
+            const auto type = eq > 0 ? parseWholeNumber(item.left(eq).trimmed()) : std::nullopt;
+            if (type)
+                numbers.insert(*type, item.mid(eq + 1).trimmed().toString());
+        }
+        return numbers;
+    }();
+    return table;
+}
+
 } // namespace
 
 ModelType modelType()
@@ -124,6 +141,11 @@ ProtectionCodes protectionCodes(ModelType type)
 QString formatProtectionCode(int code)
 {
     return QStringLiteral("0x") + QString::number(code, 16).toUpper();
+}
+
+QString edsProductNumber(ModelType type)
+{
+    return edsProductTable().value(type, QStringLiteral("%1").arg(type, 3, 10, QLatin1Char('0')).right(3));
 }
 
 quint16 profinetVendorId()

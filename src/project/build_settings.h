@@ -25,6 +25,9 @@ ProtectionCodes protectionCodes(ModelType type);
 // "0x" followed by upper-case hexadecimal digits without leading zeros.
 QString formatProtectionCode(int code);
 
+// Product number of a model's CANopen EDS file: three decimal digits.
+QString edsProductNumber(ModelType type);
+
 // PROFINET identity written into the GSDML files.
 quint16 profinetVendorId();
 QString profinetVendorName();

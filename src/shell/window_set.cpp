@@ -18,6 +18,7 @@
 #include "shell/open_project_dialog.h"
 #include "tables/can/can_frame_windows.h"
 #include "tables/can/can_mapping_window.h"
+#include "tables/canopen/canopen_windows.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
 #include "tables/frame_groups/frame_group_tables.h"
@@ -71,6 +72,11 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_softOptions = new TFSoftOptions(session, notifier, main);
     if (type == 11 || type == 19)
         m_modbusAccess = new tables::TFSetModbusTcpAccess(session, m_clipboard, main);
+    m_pdoCanopen = new tables::TFPDO_CANopen(session, m_clipboard, main);
+    m_sdoClientCanopen = new tables::TFSDO_Client_CANopen(session, m_clipboard, main);
+    m_sdoServerCanopen = new tables::TFSDO_Server_CANopen(session, m_clipboard, main);
+    m_restartDevices = new tables::TFReStart_Devices(session, m_clipboard, main);
+    m_nodeGuard = new tables::TFNodeGuard(session, m_clipboard, main);
     m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
     addFrameWindows(session);
     m_snmpTrapAccess = new tables::TFSNMP_Trap_Access(session, m_clipboard, main);
@@ -102,6 +108,12 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
     main->setStepAction(StepButton::SnmpTrap, [this] { m_snmpTrapAccess->exec(); });
     main->setStepAction(StepButton::SnmpMib, [this] { m_descriptionSteps->snmpMib(); });
+    main->setStepAction(StepButton::SdoServerCANopen, [this] { m_sdoServerCanopen->exec(); });
+    main->setStepAction(StepButton::SdoClientCANopen, [this] { m_sdoClientCanopen->exec(); });
+    main->setStepAction(StepButton::PdoCANopen, [this] { m_pdoCanopen->exec(); });
+    main->setStepAction(StepButton::NodeGuardCANopen, [this] { m_nodeGuard->exec(); });
+    main->setStepAction(StepButton::ReStartDevicesCANopen, [this] { m_restartDevices->exec(); });
+    main->setStepAction(StepButton::CANopenEds, [this] { m_descriptionSteps->canopenEds(); });
     if (m_meterBus) {
         m_meterBus->setFileDialogs(&fileDialogs);
         main->setStepAction(StepButton::MBus, [this] { m_meterBus->exec(); });
@@ -139,6 +151,11 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     if (m_modbusAccess)
         main->addLanguageWindow(m_modbusAccess);
     main->addLanguageWindow(m_profinetFileName);
+    main->addLanguageWindow(m_pdoCanopen);
+    main->addLanguageWindow(m_sdoClientCanopen);
+    main->addLanguageWindow(m_sdoServerCanopen);
+    main->addLanguageWindow(m_restartDevices);
+    main->addLanguageWindow(m_nodeGuard);
     main->addLanguageWindow(m_softOptions);
     main->addLanguageWindow(m_advanceFunctions);
     main->addLanguageWindow(m_snmpTrapAccess);

@@ -15,6 +15,11 @@ class TFDmxDefault;
 class TFDNet;
 class TableWindow;
 class TFSNMP_Trap_Access;
+class TFNodeGuard;
+class TFPDO_CANopen;
+class TFReStart_Devices;
+class TFSDO_Client_CANopen;
+class TFSDO_Server_CANopen;
 } // namespace tessaro::tables
 
 namespace tessaro::mbus {
@@ -75,6 +80,11 @@ public:
     tables::TableWindow *frameReceive() const { return m_frameReceive; }
     tables::TableWindow *frameTransmit() const { return m_frameTransmit; }
     tables::TFSNMP_Trap_Access &snmpTrapAccess() const { return *m_snmpTrapAccess; }
+    tables::TFPDO_CANopen &canopenPdo() const { return *m_pdoCanopen; }
+    tables::TFSDO_Client_CANopen &canopenSdoClient() const { return *m_sdoClientCanopen; }
+    tables::TFSDO_Server_CANopen &canopenSdoServer() const { return *m_sdoServerCanopen; }
+    tables::TFReStart_Devices &canopenRestart() const { return *m_restartDevices; }
+    tables::TFNodeGuard &canopenNodeGuard() const { return *m_nodeGuard; }
     // The M-Bus network window of model types 10 and 21; null on the others.
     mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
     // Its SNMP access table on model type 21; null on the others.
@@ -114,6 +124,11 @@ private:
     tables::TableWindow *m_frameReceive = nullptr;
     tables::TableWindow *m_frameTransmit = nullptr;
     tables::TFSNMP_Trap_Access *m_snmpTrapAccess = nullptr;
+    tables::TFPDO_CANopen *m_pdoCanopen = nullptr;
+    tables::TFSDO_Client_CANopen *m_sdoClientCanopen = nullptr;
+    tables::TFSDO_Server_CANopen *m_sdoServerCanopen = nullptr;
+    tables::TFReStart_Devices *m_restartDevices = nullptr;
+    tables::TFNodeGuard *m_nodeGuard = nullptr;
     mbus::TFMeter_Bus *m_meterBus = nullptr;
     mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
 };

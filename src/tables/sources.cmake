@@ -2,6 +2,9 @@
 target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/can/can_byte_mapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/can/can_frames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_node_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_object_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_table_loading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
@@ -27,6 +30,7 @@ target_sources(tessaro_core PRIVATE
 target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/can/can_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/can/can_mapping_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_find_bar.cpp

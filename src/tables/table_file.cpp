@@ -28,6 +28,22 @@ Error missingAttribute(const QString &fileName, int row, const QString &attribut
 Status loadRow(const GridSchema &schema, const QXmlStreamAttributes &element, TableGrid &grid, int row,
                const QString &fileName)
 {
+    if (!schema.loadRow) {
+        // Without a hook the cells come straight from the element: no copy of every attribute
+        // first, which keeps large files quick to show.
+        for (int column = 0; column < schema.columns.size() && column < grid.columnCount(); ++column) {
+            const ColumnDescriptor &descriptor = schema.columns.at(column);
+            if (descriptor.attribute.isEmpty())
+                continue;
+            if (element.hasAttribute(descriptor.attribute))
+                grid.setCell(row, column, element.value(descriptor.attribute).toString());
+            else if (descriptor.absentText)
+                grid.setCell(row, column, *descriptor.absentText);
+            else
+                return missingAttribute(fileName, row + 1, descriptor.attribute);
+        }
+        return Status::success();
+    }
     RowAttributes attributes;
     for (const QXmlStreamAttribute &attribute : element)
         attributes.set(attribute.qualifiedName().toString(), attribute.value().toString());

@@ -4,6 +4,7 @@
 #include "project/session.h"
 #include "tables/can/can_byte_mapping.h"
 #include "tables/can/can_frames.h"
+#include "tables/canopen/canopen_tables.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
@@ -50,6 +51,8 @@ const QList<SchemaRegistration> &schemaRegistrations()
         {{22, 29}, &dmx::dmxDefaultSchema},
         {{0, 15, 27}, &can::receiveFramesSchema},
         {{0, 15, 27}, &can::sendFramesSchema},
+        {{1}, &deviceNetNetworkSchema}, {{8, 24}, &canopen::sdoServerSchema}, {{8, 24}, &canopen::sdoClientSchema},
+        {{8, 24}, &canopen::pdoSchema}, {{8}, &canopen::restartSchema},       {{8}, &canopen::nodeGuardSchema},
     };
     return registrations;
 }

@@ -161,17 +161,37 @@ TEST_F(DescribeCommand, ModelsWithoutFilesOrWithKindsNotBuiltYet)
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, QStringLiteral("This model has no description files.\n"));
 
-    // The GSDML file of model 8 is written; its EDS file is named as not available.
-    const Outcome partial = describe(8, {});
-    EXPECT_EQ(partial.exitCode, 1);
-    EXPECT_EQ(partial.out, file(QStringLiteral("GSDML-V2.31-Varnel-GW-K08-20240305.xml")) + u'\n');
-    EXPECT_TRUE(partial.err.contains(QStringLiteral("eds")) &&
-                partial.err.contains(QStringLiteral("not available yet")))
-        << partial.err.toStdString();
-
     const Outcome snmp = describe(16, {});
     EXPECT_EQ(snmp.exitCode, 0) << snmp.err.toStdString();
     EXPECT_EQ(snmp.out, file(QStringLiteral("GATEWAY.mib")) + u'\n');
+}
+
+TEST_F(DescribeCommand, CanopenModelsWriteTheirEdsBesideTheGsdml)
+{
+    // The GSDML file, then the EDS file of the empty project, at the instant of SOURCE_DATE_EPOCH.
+    const Outcome both = describe(8, {});
+    EXPECT_EQ(both.exitCode, 0) << both.err.toStdString();
+    EXPECT_EQ(both.out, file(QStringLiteral("GSDML-V2.31-Varnel-GW-K08-20240305.xml")) + u'\n' +
+                            file(QStringLiteral("PROFINET_CANopen.eds")) + u'\n');
+    const QByteArray eds = test::readAll(file(QStringLiteral("PROFINET_CANopen.eds")));
+    EXPECT_TRUE(eds.contains("CreationDate=03-05-2024\r\n")) << eds.left(400).toStdString();
+    EXPECT_TRUE(eds.contains("OrderCode=GW-K08\r\n"));
+
+    // Its own name and folder; a table that stops the generator writes nothing.
+    QTemporaryDir out;
+    const Outcome named = describe(24, {QStringLiteral("--only"), QStringLiteral("eds"), QStringLiteral("--eds-name"),
+                                        QStringLiteral("k24.eds"), QStringLiteral("--out"), out.path()});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(named.out, QDir(out.path()).filePath(QStringLiteral("k24.eds")) + u'\n');
+    test::writeAll(file(QStringLiteral("SDO_Server_CANopen.xml")),
+                   "<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index=\"0x1000\" SubIndex=\"0\" NByte=\"1\" "
+                   "Address_B1=\"0\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" Mnemonic=\"\"/></SDO_Read>"
+                   "</EtherNetIP_to_SDO_CANopen>");
+    const Outcome refused = describe(24, {QStringLiteral("--overwrite")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_EQ(refused.err, QStringLiteral("SDO_Server_CANopen.xml, SDO_Read row 1: Index 0x1000 must be between 0x2000 "
+                                          "and 0x7FFF.\n"));
 }
 
 TEST_F(DescribeCommand, ModelThreeCompilesAndItsBankDumps)

@@ -9,6 +9,7 @@ target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_cl
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/can_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/describe_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/snmp_cli_tests.cpp)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/canopen_cli_tests.cpp)
 # Device services and the update check; one test runs the real tessaro-cli.
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/device_cli_tests.cpp)
 target_compile_definitions(tessaro_cli_tests PRIVATE TESSARO_CLI="$<TARGET_FILE:tessaro-cli>")

@@ -85,7 +85,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {5, "bank.bin", nullptr},
         {6, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
         {7, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
-        {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
+        {8, "bank1.bin,bank2.bin", nullptr, "2560,57344"},
         {9, "bank.bin", nullptr},
         // The M-Bus banks compile, but not without ParGen.xml (see the M-Bus bank tests).
         {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
@@ -102,7 +102,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {22, "bank.bin", nullptr, "2560"},
         {23, "bank.bin", nullptr},
-        {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
+        {24, "bank1.bin,bank2.bin", nullptr, "2048,57344"},
         {25, "bank.bin", nullptr},
         {26, "bank.bin", nullptr},
         {27, "bank1.bin,bank2.bin", nullptr, "2048,0"},

@@ -1,5 +1,6 @@
 target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/can_frame_bank_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen_bank_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compiler_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_master_bank_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_group_bank_tests.cpp

@@ -1,5 +1,6 @@
 target_sources(tessaro_core_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/can_tables_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen_tables_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_editing_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_tables_tests.cpp
@@ -10,6 +11,7 @@ target_sources(tessaro_core_tests PRIVATE
 )
 target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/can_windows_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canopen_window_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet_end_to_end_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window_editing_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_windows_tests.cpp
