@@ -58,7 +58,7 @@ ParGenValues newProjectParGen(ModelType type);
 // for an existing file. Fixed values replace what the file holds. Malformed XML: the reader's
 // error and no value at all (the caller decides whether to continue with newProjectParGen).
 Result<ParGenValues> loadParGen(ModelType type, const QString &path);
-// The same over a parsed document (first node taken as the root).
+// The same over a parsed document (its document element taken as the root).
 ParGenValues parGenFromDocument(ModelType type, const QDomDocument &document);
 
 // The whole file as the window writes it: root Par_Gen, the SW_VERSION comment, one element

@@ -1,9 +1,8 @@
 #include "tables/table_file.h"
 
-#include "common/atomic_file.h"
+#include "common/xml_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -48,22 +47,18 @@ Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableD
     QList<int> nextRow(schema.grids.size(), 0);
     QList<bool> groupSeen(schema.grids.size(), false);
     QXmlStreamReader reader(bytes);
-    bool rootSeen = false;
-    bool loading = false; // the first node was the root element
+    XmlStreamGuard guard; // what the reader lets through: bad names, deep nesting
     int depth = 0;
     int currentGrid = -1; // grid whose group element is open (grouped tables)
 
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (!guard.accept(reader))
+            continue;
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
-            if (!rootSeen) {
-                rootSeen = true;
-                loading = true;
-                continue;
-            }
-            if (!loading)
-                continue;
+            if (depth == 1)
+                continue; // the document element, whatever comes before it
             int grid = -1;
             if (!grouped && depth == 2)
                 grid = 0;
@@ -88,9 +83,6 @@ Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableD
             --depth;
             if (depth == 1)
                 currentGrid = -1;
-        } else if (token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction ||
-                   (token == QXmlStreamReader::Characters && depth == 0 && !reader.isWhitespace())) {
-            rootSeen = true; // a document that does not start with its root element loads nothing
         }
     }
     if (reader.hasError()) {
@@ -108,13 +100,10 @@ Status loadTableFile(const TableSchema &schema, const QString &path, TableData &
 {
     if (!QFileInfo::exists(path))
         return Status::success();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error error(QCoreApplication::translate("tessaro", "Cannot open %1: %2").arg(path, file.errorString()));
-        error.file = path;
-        return error;
-    }
-    return loadTableBytes(schema, file.readAll(), data, QFileInfo(path).fileName());
+    const Result<QByteArray> bytes = readProjectFile(path);
+    if (!bytes)
+        return bytes.error();
+    return loadTableBytes(schema, bytes.value(), data, QFileInfo(path).fileName());
 }
 
 QByteArray tableFileBytes(const TableSchema &schema, const TableData &data, const QString &swVersion)
@@ -145,7 +134,7 @@ QByteArray tableFileBytes(const TableSchema &schema, const TableData &data, cons
 
 Status saveTableFile(const TableSchema &schema, const TableData &data, const QString &swVersion, const QString &path)
 {
-    return writeFileAtomically(path, tableFileBytes(schema, data, swVersion));
+    return writeXmlBytes(path, tableFileBytes(schema, data, swVersion));
 }
 
 } // namespace tessaro::tables

@@ -310,12 +310,12 @@ TEST_F(TableFramework, MissingAndMalformedFiles)
     EXPECT_TRUE(status.error().message.contains(QStringLiteral("line 2"))) << status.error().message.toStdString();
     EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 2);
 
-    // Readers take the first node as the root: a file that starts with a comment loads nothing.
+    // The document element is the root, whatever comes before it.
     data = makeTableData(schema);
-    test::writeAll(path,
-                   QByteArrayLiteral("<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read></Test_Table>"));
+    test::writeAll(path, QByteArrayLiteral("<?xml version=\"1.0\"?><!--x--><Test_Table><Read><row Slave=\"1\" "
+                                           "Name=\"a\"/></Read></Test_Table>"));
     EXPECT_TRUE(loadTableFile(schema, path, data).ok());
-    EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 0);
+    EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 1);
     // Only the first group of a name counts; elements of other names are no group.
     test::writeAll(path, QByteArrayLiteral("<Test_Table><Other><row Slave=\"7\" Name=\"x\"/></Other><Read><row "
                                            "Slave=\"1\" Name=\"a\"/></Read><Read><row Slave=\"2\" Name=\"b\"/>"

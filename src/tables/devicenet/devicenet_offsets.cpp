@@ -1,6 +1,6 @@
 #include "tables/devicenet/devicenet_offsets.h"
 
-#include "common/atomic_file.h"
+#include "common/xml_file.h"
 #include "common/number_conversion.h"
 #include "lang/text_table.h"
 #include "params/pargen_reader.h"
@@ -209,7 +209,7 @@ QByteArray DeviceNetOffsets::fileBytes(const QString &swVersion) const
 
 Status DeviceNetOffsets::save(const QString &path, const QString &swVersion) const
 {
-    return writeFileAtomically(path, fileBytes(swVersion));
+    return writeXmlBytes(path, fileBytes(swVersion));
 }
 
 } // namespace tessaro::tables::devicenet
