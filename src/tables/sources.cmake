@@ -1,6 +1,7 @@
 # Table editor framework and the table files (tessaro_core).
 target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_limits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp

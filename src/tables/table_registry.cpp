@@ -36,7 +36,7 @@ std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
                      tableFilePath(session, devicenet::kNetworkFile), tableFilePath(session, devicenet::kOffsetsFile));
     if (!status)
         return status.error().message;
-    return offsets.duplicateOutputMessage(session.texts());
+    return offsets.checkMessage(session.texts());
 }
 
 // Tables whose file is not a grid table file, with their own check.

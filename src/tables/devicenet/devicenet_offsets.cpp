@@ -120,7 +120,8 @@ Status DeviceNetOffsets::load(const QString &parGenPath, const QString &networkP
         m_maxByteOut = parGen->integer(QStringLiteral("PROFINET_NB_OUT"), kDefaultProfinetBytes);
     }
 
-    auto network = readNetworkFile(networkPath);
+    m_networkRows = 0;
+    auto network = readNetworkFile(networkPath, &m_networkRows);
     if (!network)
         return network.error();
     for (qsizetype i = 0; i < network->size(); ++i) {
@@ -188,6 +189,36 @@ std::optional<QString> DeviceNetOffsets::duplicateOutputMessage(const TextTable 
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> DeviceNetOffsets::checkMessage(const TextTable &texts) const
+{
+    if (std::optional<QString> duplicate = duplicateOutputMessage(texts))
+        return duplicate;
+    if (const std::optional<Error> failure = checkDeviceNetLimits(figures()))
+        return failure->message;
+    return std::nullopt;
+}
+
+DeviceNetFigures DeviceNetOffsets::figures() const
+{
+    DeviceNetFigures figures;
+    figures.slaveRows = qMax(m_networkRows, m_slaves.size());
+    for (int i = 0; i < m_slaves.size(); ++i) {
+        const TSlave_DN &slave = m_slaves.at(i);
+        figures.slaves.append({slave.ID, slave.ByteIN, slave.ByteOUT});
+        const auto mapBytes = [&figures, i](const QStringList &offsets, bool output) {
+            for (qsizetype byte = 0; byte < offsets.size(); ++byte) {
+                // As the compile reads them: a text that is not a number is no offset.
+                const qint32 offset = parseWholeNumber(offsets.at(byte)).value_or(-1);
+                if (offset >= 0)
+                    figures.mapped.append({i, output, byte, offset});
+            }
+        };
+        mapBytes(slave.SL_ByteIN, false);
+        mapBytes(slave.SL_ByteOUT, true);
+    }
+    return figures;
 }
 
 QByteArray DeviceNetOffsets::fileBytes(const QString &swVersion) const
