@@ -1,23 +1,16 @@
 #include "cli/commands.h"
 
 #include "common/number_conversion.h"
+#include "common/xml_file.h"
 #include "compiler/bank_dump.h"
 #include "compiler/compiler.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
 
 namespace {
-
-void printJson(QTextStream &out, const QJsonValue &value)
-{
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-}
 
 int reportError(CliContext &context, const Error &error)
 {
@@ -52,7 +45,7 @@ int runCompile(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        printJson(context.out(),
+        context.printJson(
                   QJsonObject{{QStringLiteral("binFolder"), project.binFolder()}, {QStringLiteral("files"), files}});
     return ExitOk;
 }
@@ -73,14 +66,18 @@ int runBank(CliContext &context, QStringList args)
     if (missing || args.size() != 1)
         return context.usageError(QStringLiteral("bank takes: dump FILE [--offset N]"));
 
-    QFile file(args.first());
-    if (!file.open(QIODevice::ReadOnly))
-        return context.userError(QStringLiteral("Cannot read %1: %2").arg(args.first(), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read with the guards of every project file: a FIFO or device in its place would hang.
+    const Result<QByteArray> read = readProjectFile(args.first());
+    if (!read)
+        return context.userError(read.error().message);
+    const QByteArray &bytes = read.value();
     auto sections = compiler::describeBank(bytes, context.modelType(), offset);
     if (!sections)
         return reportError(context, sections.error());
 
+    // A bank with bytes after its end is not the bank the device expects, whatever its
+    // checksum says.
+    const std::optional<QString> extra = compiler::extraBytesMessage(bytes, context.modelType(), offset);
     bool checksumsHold = true;
     QJsonArray jsonSections;
     for (const compiler::DumpSection &section : sections.value()) {
@@ -106,16 +103,24 @@ int runBank(CliContext &context, QStringList args)
         for (const compiler::DumpField &field : section.fields)
             out << QStringLiteral("  %1  %2  %3").arg(field.offset, 6).arg(field.name, -32).arg(field.value)
                 << Qt::endl;
-        if (section.checksumHolds)
-            out << (*section.checksumHolds ? "  checksum holds" : "  checksum does NOT hold") << Qt::endl;
+        if (section.checksumHolds && !*section.checksumHolds)
+            out << "  checksum does NOT hold" << Qt::endl;
+        else if (section.checksumHolds)
+            out << "  " << (extra ? *extra : QStringLiteral("checksum holds")) << Qt::endl;
     }
-    if (context.json())
-        printJson(context.out(), QJsonObject{{QStringLiteral("file"), args.first()},
-                                             {QStringLiteral("length"), qint64(bytes.size())},
-                                             {QStringLiteral("sections"), jsonSections}});
+    if (context.json()) {
+        QJsonObject object{{QStringLiteral("file"), args.first()},
+                           {QStringLiteral("length"), qint64(bytes.size())},
+                           {QStringLiteral("sections"), jsonSections}};
+        if (const auto expected = compiler::expectedBankLength(bytes, context.modelType(), offset))
+            object.insert(QStringLiteral("expectedLength"), qint64(*expected));
+        context.printJson(object);
+    }
     if (!checksumsHold)
-        return context.userError(QStringLiteral("The checksum of %1 does not hold.").arg(args.first()));
-    return ExitOk;
+        context.reportFailure(QStringLiteral("The checksum of %1 does not hold.").arg(args.first()));
+    if (extra)
+        context.reportFailure(QStringLiteral("%1: %2").arg(args.first(), *extra));
+    return checksumsHold && !extra ? ExitOk : ExitUserError;
 }
 
 } // namespace tessaro::cli
