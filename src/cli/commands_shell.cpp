@@ -3,7 +3,6 @@
 #include "project/build_settings.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -37,12 +36,6 @@ QString buttonCaption(const TextTable &texts, StepButton button)
     return info.textEntry >= 0 ? texts.text(info.textEntry) : QString::fromLatin1(info.fixedCaption);
 }
 
-void printJson(QTextStream &out, const QJsonValue &value)
-{
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-}
-
 } // namespace
 
 int runModels(CliContext &context, QStringList args)
@@ -64,7 +57,7 @@ int runModels(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        printJson(context.out(), list);
+        context.printJson(list);
     return ExitOk;
 }
 
@@ -91,7 +84,7 @@ int runModel(CliContext &context, QStringList args)
     }
     const QStringList files = catalogue::projectFiles(type);
     if (context.json()) {
-        printJson(context.out(),
+        context.printJson(
                   QJsonObject{{QStringLiteral("type"), type},
                               {QStringLiteral("modelNumber"), r.modelNumber},
                               {QStringLiteral("configuratorCode"), r.configuratorCode},
@@ -139,7 +132,7 @@ int runTexts(CliContext &context, QStringList args)
         QJsonArray list;
         for (int i = 0; i < kTextCount; ++i)
             list.append(session.text(i));
-        printJson(context.out(), list);
+        context.printJson(list);
         return ExitOk;
     }
     for (int i = 0; i < kTextCount; ++i)
@@ -154,7 +147,7 @@ int runNew(CliContext &context, QStringList args)
     Session &session = context.session();
     const ProjectNameError result = session.createProject(args.first());
     if (result != ProjectNameError::None)
-        return context.userError(session.text(static_cast<int>(result)));
+        return context.userError(session.text(static_cast<int>(result)), static_cast<int>(result));
     if (const Status saved = session.saveSettings(); !saved)
         return context.userError(saved.error().message);
     context.out() << session.project().folder() << '\n';
@@ -167,7 +160,7 @@ int runProjects(CliContext &context, QStringList args)
         return context.usageError(QStringLiteral("projects takes no arguments"));
     const QStringList projects = listProjects(context.session().workspace());
     if (context.json()) {
-        printJson(context.out(), QJsonArray::fromStringList(projects));
+        context.printJson(QJsonArray::fromStringList(projects));
         return ExitOk;
     }
     for (const QString &name : projects)

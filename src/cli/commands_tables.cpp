@@ -3,7 +3,6 @@
 #include "tables/table_registry.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -43,11 +42,12 @@ int runTableCheck(CliContext &context, QStringList args)
         selected = {*named};
     }
 
-    bool allPassed = true;
     QJsonArray report;
+    QStringList failures;
     for (const tables::StoredTable &table : std::as_const(selected)) {
         const std::optional<QString> failure = table.check(session);
-        allPassed = allPassed && !failure;
+        if (failure)
+            failures << table.fileName + QStringLiteral(": ") + *failure;
         if (context.json()) {
             QJsonObject entry{{QStringLiteral("table"), table.fileName}, {QStringLiteral("ok"), !failure}};
             if (failure)
@@ -58,11 +58,16 @@ int runTableCheck(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        context.out() << QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
+        context.printJson(report);
     else if (selected.isEmpty())
         context.out() << QStringLiteral("This model has no tables.") << '\n';
     context.out().flush();
-    return allPassed ? ExitOk : ExitUserError;
+    if (failures.isEmpty())
+        return ExitOk;
+    // The report on stdout names every table; the failures are also the command's error.
+    for (const QString &failure : std::as_const(failures))
+        context.reportFailure(failure);
+    return ExitUserError;
 }
 
 } // namespace

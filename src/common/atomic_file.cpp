@@ -59,25 +59,28 @@ Status writeFileAtomically(const QString &path, const QByteArray &data)
         return failure(reason);
     };
 
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that each write reaches the file system at once and its failure shows
+    // in what write() returns, with the system's reason (a buffered file reports a failed
+    // flush without the reason, and commit() would not see it).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(file.errorString());
     const std::unique_ptr<QIODevice> channel = t_channel ? t_channel(file) : nullptr;
     QIODevice &device = channel ? *channel : static_cast<QIODevice &>(file);
 
-    // The temporary file buffers what it is given: an error of the file system may show only
-    // in its error state, not in what write() returns.
     for (qint64 done = 0; done < data.size();) {
         const qint64 piece = qMin(kPieceSize, qint64(data.size()) - done);
         const qint64 written = device.write(data.constData() + done, piece);
         if (file.error() != QFileDevice::NoError)
             return abandon(file.errorString());
-        if (written != piece) {
-            return abandon(written < 0 ? device.errorString()
-                                       : QCoreApplication::translate("tessaro", "only %1 of %2 bytes were written")
-                                             .arg(done + qMax<qint64>(written, 0))
-                                             .arg(data.size()));
+        if (written < 0)
+            return abandon(device.errorString());
+        // A short write is followed by the next one, which either goes on or gives the reason.
+        if (written == 0) {
+            return abandon(QCoreApplication::translate("tessaro", "only %1 of %2 bytes could be written")
+                               .arg(done)
+                               .arg(data.size()));
         }
-        done += piece;
+        done += written;
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
         return abandon(file.errorString());

@@ -5,3 +5,4 @@ target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/devcomm_cli_t
 # Tests of cli/: add sources with target_sources(tessaro_core_tests|tessaro_ui_tests|tessaro_cli_tests PRIVATE ...).
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tables_cli_tests.cpp)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/safety_cli_tests.cpp)
