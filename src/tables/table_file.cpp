@@ -134,6 +134,27 @@ QByteArray tableFileBytes(const TableSchema &schema, const TableData &data, cons
 
 Status saveTableFile(const TableSchema &schema, const TableData &data, const QString &swVersion, const QString &path)
 {
+    // The stream writer would silently drop what XML cannot carry: refuse it, naming the cell.
+    for (qsizetype g = 0; g < schema.grids.size() && g < data.size(); ++g) {
+        const GridSchema &gridSchema = schema.grids.at(g);
+        const TableGrid &grid = data.at(g);
+        const int used = usedRowCount(gridSchema, grid);
+        for (int row = 0; row < used; ++row) {
+            for (int column = 0; column < gridSchema.columns.size() && column < grid.columnCount(); ++column) {
+                if (const auto character = firstUnstorableCharacter(grid.cell(row, column))) {
+                    Error error(QCoreApplication::translate("tessaro", "Cannot write %1: row %2, %3 holds the "
+                                                                      "character %4, which XML cannot carry.")
+                                    .arg(path)
+                                    .arg(row + 1)
+                                    .arg(gridSchema.columns.at(column).attribute, characterName(*character)));
+                    error.file = path;
+                    error.row = row + 1;
+                    error.attribute = gridSchema.columns.at(column).attribute;
+                    return error;
+                }
+            }
+        }
+    }
     return writeXmlBytes(path, tableFileBytes(schema, data, swVersion));
 }
 

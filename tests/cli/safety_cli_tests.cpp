@@ -336,6 +336,31 @@ TEST_F(SafetyCli, ProjectNamesStayInsideProjects)
     EXPECT_TRUE(QFile::exists(inWorkspace("PROJECTS/plant/sub/ParGen.xml")));
 }
 
+// Text that XML 1.0 cannot carry is refused where it is entered, naming the key or the
+// field; the project stays as it was (no file that no reader accepts).
+TEST_F(SafetyCli, UnstorableTextIsRefusedWhereEntered)
+{
+    ASSERT_EQ(cli("16", words({"params", "set", "--project", "plant", "SNMP_Contact=ops"})).code, 0);
+    const QString parGen = QDir(project).filePath(QStringLiteral("ParGen.xml"));
+    const QByteArray earlier = test::readAll(parGen);
+    const QString texts[] = {QStringLiteral("a\x01z"), QStringLiteral("bell\x07"), QStringLiteral("a") + QChar(0xFFFF),
+                             QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("z")};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+        const CliRun set = cli("16", QStringList{QStringLiteral("params"), QStringLiteral("set"), QStringLiteral("--project"),
+                                                 QStringLiteral("plant"), QStringLiteral("SNMP_Contact=") + text});
+        EXPECT_EQ(set.code, 1);
+        EXPECT_TRUE(set.err.startsWith(QStringLiteral("SNMP_Contact holds the character U+"))) << set.err.toStdString();
+        EXPECT_EQ(test::readAll(parGen), earlier);
+
+        const CliRun created = cli("16", QStringList{QStringLiteral("new"), QStringLiteral("Line") + text});
+        EXPECT_EQ(created.code, 1);
+        EXPECT_EQ(created.err, builtinText(43) + u'\n');
+    }
+    EXPECT_EQ(QDir(inWorkspace("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("plant")});
+    EXPECT_EQ(cli("16", words({"params", "show", "--project", "plant"})).code, 0);
+}
+
 // With --json every failure also reaches stdout as {"error": {"message", "entry"}}, in the one
 // document the command prints, so scripts never parse stderr.
 TEST_F(SafetyCli, JsonFailuresCarryTheErrorOnStdout)

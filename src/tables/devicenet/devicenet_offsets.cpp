@@ -240,6 +240,27 @@ QByteArray DeviceNetOffsets::fileBytes(const QString &swVersion) const
 
 Status DeviceNetOffsets::save(const QString &path, const QString &swVersion) const
 {
+    // The stream writer would silently drop what XML cannot carry: refuse it, naming the byte.
+    for (qsizetype i = 0; i < m_slaves.size(); ++i) {
+        const TSlave_DN &slave = m_slaves.at(i);
+        for (const auto &[direction, texts] : {std::pair{"ByteIN", &slave.SL_ByteIN_M}, std::pair{"ByteOUT", &slave.SL_ByteOUT_M}}) {
+            for (qsizetype byte = 0; byte < texts->size(); ++byte) {
+                if (const auto character = firstUnstorableCharacter(texts->at(byte))) {
+                    Error error(QCoreApplication::translate("tessaro", "Cannot write %1: the mnemonic of %2 byte %3 "
+                                                                      "of slave %4 holds the character %5, which XML "
+                                                                      "cannot carry.")
+                                    .arg(path, QString::fromLatin1(direction))
+                                    .arg(byte)
+                                    .arg(slave.ID)
+                                    .arg(characterName(*character)));
+                    error.file = path;
+                    error.row = int(i) + 1;
+                    error.attribute = QStringLiteral("Mnemonic");
+                    return error;
+                }
+            }
+        }
+    }
     return writeXmlBytes(path, fileBytes(swVersion));
 }
 
