@@ -109,9 +109,9 @@ int CliContext::finish(int exitCode)
         return exitCode;
     QJsonValue document = m_result.value_or(QJsonValue());
     if (exitCode != ExitOk) {
-        QJsonObject error{{QStringLiteral("message"),
-                           m_failures.isEmpty() ? QStringLiteral("failed with exit code %1").arg(exitCode)
-                                                : m_failures.join(QLatin1Char('\n'))}};
+        QJsonObject error{{QStringLiteral("message"), m_failures.isEmpty()
+                                                          ? QStringLiteral("failed with exit code %1").arg(exitCode)
+                                                          : m_failures.join(QLatin1Char('\n'))}};
         if (m_failureEntry >= 0 && m_failures.size() == 1)
             error.insert(QStringLiteral("entry"), m_failureEntry);
         QJsonObject object;

@@ -46,7 +46,7 @@ int runCompile(CliContext &context, QStringList args)
     }
     if (context.json())
         context.printJson(
-                  QJsonObject{{QStringLiteral("binFolder"), project.binFolder()}, {QStringLiteral("files"), files}});
+            QJsonObject{{QStringLiteral("binFolder"), project.binFolder()}, {QStringLiteral("files"), files}});
     return ExitOk;
 }
 

@@ -33,8 +33,8 @@ int show(CliContext &context, ParGenEditor &editor)
                                     {QStringLiteral("stored"), k.isStored()}});
         }
         context.printJson(QJsonObject{{QStringLiteral("model"), editor.modelType()},
-                                             {QStringLiteral("file"), editor.path()},
-                                             {QStringLiteral("values"), keys}});
+                                      {QStringLiteral("file"), editor.path()},
+                                      {QStringLiteral("values"), keys}});
         return ExitOk;
     }
     for (const ParameterKey &k : set.keys)

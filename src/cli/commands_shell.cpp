@@ -84,21 +84,20 @@ int runModel(CliContext &context, QStringList args)
     }
     const QStringList files = catalogue::projectFiles(type);
     if (context.json()) {
-        context.printJson(
-                  QJsonObject{{QStringLiteral("type"), type},
-                              {QStringLiteral("modelNumber"), r.modelNumber},
-                              {QStringLiteral("configuratorCode"), r.configuratorCode},
-                              {QStringLiteral("deviceCode"), r.deviceCode},
-                              {QStringLiteral("manualCode"), r.manualCode},
-                              {QStringLiteral("pairText"), r.pairText},
-                              {QStringLiteral("description"), r.description},
-                              {QStringLiteral("version"), r.swVersion},
-                              {QStringLiteral("title"), catalogue::windowTitle(type)},
-                              {QStringLiteral("steps"), steps},
-                              {QStringLiteral("projectFiles"), QJsonArray::fromStringList(files)},
-                              {QStringLiteral("updateVariant"), variantName(catalogue::updateVariant(type))},
-                              {QStringLiteral("updaterProgram"), catalogue::updaterProgram(type)},
-                              {QStringLiteral("scanDeviceCode"), catalogue::scanDeviceCode(type)}});
+        context.printJson(QJsonObject{{QStringLiteral("type"), type},
+                                      {QStringLiteral("modelNumber"), r.modelNumber},
+                                      {QStringLiteral("configuratorCode"), r.configuratorCode},
+                                      {QStringLiteral("deviceCode"), r.deviceCode},
+                                      {QStringLiteral("manualCode"), r.manualCode},
+                                      {QStringLiteral("pairText"), r.pairText},
+                                      {QStringLiteral("description"), r.description},
+                                      {QStringLiteral("version"), r.swVersion},
+                                      {QStringLiteral("title"), catalogue::windowTitle(type)},
+                                      {QStringLiteral("steps"), steps},
+                                      {QStringLiteral("projectFiles"), QJsonArray::fromStringList(files)},
+                                      {QStringLiteral("updateVariant"), variantName(catalogue::updateVariant(type))},
+                                      {QStringLiteral("updaterProgram"), catalogue::updaterProgram(type)},
+                                      {QStringLiteral("scanDeviceCode"), catalogue::scanDeviceCode(type)}});
         return ExitOk;
     }
     QTextStream &out = context.out();

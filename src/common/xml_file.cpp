@@ -38,9 +38,9 @@ Error notRegular(const QString &path)
 
 Error tooLarge(const QString &path)
 {
-    return fileError(path, tr("Cannot read %1: it is larger than the limit of %2 bytes (16 MB).")
-                               .arg(path)
-                               .arg(kMaxProjectFileSize));
+    return fileError(
+        path,
+        tr("Cannot read %1: it is larger than the limit of %2 bytes (16 MB).").arg(path).arg(kMaxProjectFileSize));
 }
 
 Error openError(const QString &path, const QString &reason)
@@ -84,11 +84,11 @@ Status openRegularFile(const QString &path, QFile &file)
 
 bool isNameStart(char32_t c)
 {
-    return c == U':' || c == U'_' || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
-           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+    return c == U':' || c == U'_' || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool isNameCharacter(char32_t c)
@@ -116,7 +116,8 @@ QString printable(QStringView name)
     QString shown;
     for (const char32_t c : name.toUcs4()) {
         if (c < 0x20 || c == 0x7F)
-            shown += QLatin1Char('<') + QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper() + QLatin1Char('>');
+            shown += QLatin1Char('<') + QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper() +
+                     QLatin1Char('>');
         else
             shown += QString::fromUcs4(&c, 1);
     }
@@ -126,10 +127,8 @@ QString printable(QStringView name)
 Error malformed(const QString &name, const QString &reason, const QXmlStreamReader &reader)
 {
     const QString where = name.isEmpty() ? QString() : name + QStringLiteral(": ");
-    return fileError(name, tr("%1%2 (line %3, column %4)")
-                               .arg(where, reason)
-                               .arg(reader.lineNumber())
-                               .arg(reader.columnNumber()));
+    return fileError(
+        name, tr("%1%2 (line %3, column %4)").arg(where, reason).arg(reader.lineNumber()).arg(reader.columnNumber()));
 }
 
 } // namespace
@@ -188,8 +187,8 @@ bool XmlStreamGuard::accept(QXmlStreamReader &reader)
             return refuse(tr("Invalid XML name."));
         for (const QXmlStreamAttribute &attribute : reader.attributes()) {
             if (!isXmlName(attribute.qualifiedName())) {
-                return refuse(tr("the attribute name \"%1\" is not a valid XML name")
-                                  .arg(printable(attribute.qualifiedName())));
+                return refuse(
+                    tr("the attribute name \"%1\" is not a valid XML name").arg(printable(attribute.qualifiedName())));
             }
             if (!storable(attribute.value()))
                 return false;

@@ -43,8 +43,7 @@ Result<QDomElement> loadRoot(const QString &path)
 }
 
 // The slave rows as read: conversion errors stop here, limits are judged afterwards.
-Status readSlaves(const QString &path, tables::devicenet::DeviceNetFigures &figures,
-                  QList<quint16> &flags)
+Status readSlaves(const QString &path, tables::devicenet::DeviceNetFigures &figures, QList<quint16> &flags)
 {
     auto root = loadRoot(path);
     if (!root)

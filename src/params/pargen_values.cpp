@@ -207,8 +207,8 @@ namespace {
 
 Error unstorable(const QString &key, char32_t character)
 {
-    Error error(QStringLiteral("%1 holds the character %2, which ParGen.xml cannot carry.")
-                    .arg(key, characterName(character)));
+    Error error(
+        QStringLiteral("%1 holds the character %2, which ParGen.xml cannot carry.").arg(key, characterName(character)));
     error.attribute = key;
     return error;
 }

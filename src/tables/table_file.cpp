@@ -143,7 +143,7 @@ Status saveTableFile(const TableSchema &schema, const TableData &data, const QSt
             for (int column = 0; column < gridSchema.columns.size() && column < grid.columnCount(); ++column) {
                 if (const auto character = firstUnstorableCharacter(grid.cell(row, column))) {
                     Error error(QCoreApplication::translate("tessaro", "Cannot write %1: row %2, %3 holds the "
-                                                                      "character %4, which XML cannot carry.")
+                                                                       "character %4, which XML cannot carry.")
                                     .arg(path)
                                     .arg(row + 1)
                                     .arg(gridSchema.columns.at(column).attribute, characterName(*character)));

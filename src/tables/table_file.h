@@ -12,8 +12,8 @@ namespace tessaro::tables {
 // The document element is the root (a declaration or comments may come first). Malformed XML
 // (names XML does not allow and nesting deeper than kMaxXmlDepth included) or an absent
 // required attribute ends the loading with the error; the rows loaded up to then stay. A file
-// that is not a regular file or is larger than kMaxProjectFileSize is refused unread. The file is read as a stream, which keeps the showing of
-// a large table quick.
+// that is not a regular file or is larger than kMaxProjectFileSize is refused unread. The
+// file is read as a stream, which keeps the showing of a large table quick.
 Status loadTableFile(const TableSchema &schema, const QString &path, TableData &data);
 Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableData &data, const QString &fileName);
 

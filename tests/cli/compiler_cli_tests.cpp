@@ -179,11 +179,12 @@ TEST(BankDumpCommandTest, ReportsBytesAfterTheBank)
         SCOPED_TRACE(c.golden);
         const QString path = dir.filePath(QString::fromLatin1(c.golden));
         test::writeAll(path, test::readAll(golden(c.golden)) + QByteArray::fromHex("DEADBEEF01"));
-        const Outcome outcome =
-            runCli({QStringLiteral("--model"), QString::fromLatin1(c.model), QStringLiteral("bank"), QStringLiteral("dump"), path});
+        const Outcome outcome = runCli({QStringLiteral("--model"), QString::fromLatin1(c.model), QStringLiteral("bank"),
+                                        QStringLiteral("dump"), path});
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_FALSE(outcome.out.contains(QStringLiteral("checksum holds"))) << outcome.out.toStdString();
-        const QString report = QStringLiteral("%1 bytes long: 5 more bytes follow at offset %1: DE AD BE EF 01").arg(c.expected);
+        const QString report =
+            QStringLiteral("%1 bytes long: 5 more bytes follow at offset %1: DE AD BE EF 01").arg(c.expected);
         EXPECT_TRUE(outcome.out.contains(report)) << outcome.out.toStdString();
         EXPECT_TRUE(outcome.err.contains(report)) << outcome.err.toStdString();
     }

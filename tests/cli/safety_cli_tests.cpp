@@ -211,7 +211,9 @@ TEST_F(SafetyCli, HostileFilesAreRefusedByEveryReader)
          {QStringLiteral("Reset_PRO<U+0000>FINET"), QStringLiteral("line 1, column")},
          true},
         {"control character in an attribute name",
-         [](const QString &path) { test::writeAll(path, "<Par_Gen x\x01y=\"1\"><PROFINET_NB_IN>8</PROFINET_NB_IN></Par_Gen>"); },
+         [](const QString &path) {
+             test::writeAll(path, "<Par_Gen x\x01y=\"1\"><PROFINET_NB_IN>8</PROFINET_NB_IN></Par_Gen>");
+         },
          {QStringLiteral("line 1, column")},
          true},
         {"@ in an attribute name",
@@ -294,7 +296,7 @@ TEST_F(SafetyCli, StartIgnoresHostileSettingsAndLanguageFiles)
 TEST_F(SafetyCli, ProjectNamesStayInsideProjects)
 {
     QDir(inWorkspace("PROJECTS/plant")).mkpath(QStringLiteral("sub"));
-    const QStringList names = {QStringLiteral(".."), QStringLiteral("../PROJECTS"), QStringLiteral("plant/sub"),
+    const QStringList names = {QStringLiteral(".."),         QStringLiteral("../PROJECTS"), QStringLiteral("plant/sub"),
                                QStringLiteral("plant\\sub"), inWorkspace("PROJECTS/plant"), QStringLiteral(".")};
     struct Command
     {
@@ -313,8 +315,8 @@ TEST_F(SafetyCli, ProjectNamesStayInsideProjects)
     const QStringList before = QDir(workspace.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const Command &command : commands) {
         for (const QString &name : names) {
-            SCOPED_TRACE(testing::Message() << command.before.join(u' ').toStdString() << " --project "
-                                            << name.toStdString());
+            SCOPED_TRACE(testing::Message()
+                         << command.before.join(u' ').toStdString() << " --project " << name.toStdString());
             const QStringList args = command.before + QStringList{QStringLiteral("--project"), name} + command.after;
             const CliRun run = cli(command.model, args);
             EXPECT_EQ(run.code, 1);
@@ -347,8 +349,9 @@ TEST_F(SafetyCli, UnstorableTextIsRefusedWhereEntered)
                              QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("z")};
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toUtf8().toHex().toStdString());
-        const CliRun set = cli("16", QStringList{QStringLiteral("params"), QStringLiteral("set"), QStringLiteral("--project"),
-                                                 QStringLiteral("plant"), QStringLiteral("SNMP_Contact=") + text});
+        const CliRun set =
+            cli("16", QStringList{QStringLiteral("params"), QStringLiteral("set"), QStringLiteral("--project"),
+                                  QStringLiteral("plant"), QStringLiteral("SNMP_Contact=") + text});
         EXPECT_EQ(set.code, 1);
         EXPECT_TRUE(set.err.startsWith(QStringLiteral("SNMP_Contact holds the character U+"))) << set.err.toStdString();
         EXPECT_EQ(test::readAll(parGen), earlier);
@@ -357,7 +360,8 @@ TEST_F(SafetyCli, UnstorableTextIsRefusedWhereEntered)
         EXPECT_EQ(created.code, 1);
         EXPECT_EQ(created.err, builtinText(43) + u'\n');
     }
-    EXPECT_EQ(QDir(inWorkspace("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("plant")});
+    EXPECT_EQ(QDir(inWorkspace("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("plant")});
     EXPECT_EQ(cli("16", words({"params", "show", "--project", "plant"})).code, 0);
 }
 

@@ -93,7 +93,8 @@ TEST(XmlReaders, TakeTheDocumentElementAsTheRoot)
     test::writeAll(path, "<?xml version=\"1.0\"?>\n<!-- nothing but this -->");
     const auto empty = readXmlFile(path);
     ASSERT_FALSE(empty.ok());
-    EXPECT_TRUE(empty.error().message.startsWith(QStringLiteral("ParGen.xml: "))) << empty.error().message.toStdString();
+    EXPECT_TRUE(empty.error().message.startsWith(QStringLiteral("ParGen.xml: ")))
+        << empty.error().message.toStdString();
 }
 
 } // namespace

@@ -313,9 +313,10 @@ TEST(GeneralParametersTest, EnabledAddressesAreStoredPlusOne)
 // and an address the field cannot hold stops the compile naming file, key and limit.
 TEST(GeneralParametersTest, EnabledAddressesOutsideTheFieldStopTheCompile)
 {
-    EXPECT_EQ(readU32(blockFrom(1, {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "2147483647"}}),
-                      300),
-              0x80000000u);
+    EXPECT_EQ(
+        readU32(blockFrom(1, {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "2147483647"}}),
+                300),
+        0x80000000u);
     struct Case
     {
         ModelType type;
@@ -332,7 +333,8 @@ TEST(GeneralParametersTest, EnabledAddressesOutsideTheFieldStopTheCompile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         QTemporaryDir dir;
-        auto parameters = readGeneralParameters(c.type, test::writeParGen(dir.path(), {{c.enable, "1"}, {c.key, c.value}}));
+        auto parameters =
+            readGeneralParameters(c.type, test::writeParGen(dir.path(), {{c.enable, "1"}, {c.key, c.value}}));
         ASSERT_FALSE(parameters.ok());
         EXPECT_EQ(parameters.error().file, QStringLiteral("ParGen.xml"));
         EXPECT_EQ(parameters.error().attribute, QString::fromLatin1(c.key));

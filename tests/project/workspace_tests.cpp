@@ -113,8 +113,8 @@ TEST(Session, StoredNameOutsideProjectsOpensNothing)
     const QString outside = workspace.path() + QStringLiteral("/outside");
     QDir().mkpath(outside);
     workspace.makeProject(QStringLiteral("Plant"));
-    for (const QString &name : {QStringLiteral(".."), QStringLiteral("../outside"), outside, QStringLiteral("Plant/bin"),
-                                QStringLiteral("Plant\\bin"), QStringLiteral(".")}) {
+    for (const QString &name : {QStringLiteral(".."), QStringLiteral("../outside"), outside,
+                                QStringLiteral("Plant/bin"), QStringLiteral("Plant\\bin"), QStringLiteral(".")}) {
         SCOPED_TRACE(name.toStdString());
         Settings settings;
         settings.projectName = name;

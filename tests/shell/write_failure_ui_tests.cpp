@@ -57,9 +57,10 @@ struct Desktop
         test::writeAll(file("DNETM_Net.xml"),
                        "<DNET_Net><row ID=\"5\" NB_IN=\"2\" NB_OUT=\"1\" Reset_DeviceNet=\"Y\" Reset_PROFINET=\"N\" "
                        "Mnemonic=\"m\"/></DNET_Net>");
-        test::writeAll(file("DNETM_DefOff.xml"), "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"3\" Mnemonic=\"a\"/>"
-                                                 "<row Offset=\"None\" Mnemonic=\"\"/></ByteIN><ByteOUT><row "
-                                                 "Offset=\"None\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
+        test::writeAll(file("DNETM_DefOff.xml"),
+                       "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"3\" Mnemonic=\"a\"/>"
+                       "<row Offset=\"None\" Mnemonic=\"\"/></ByteIN><ByteOUT><row "
+                       "Offset=\"None\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
         session.start();
     }
     QString file(const char *name) const

@@ -38,8 +38,8 @@ private:
 
 // Sets variable to the folder of the named validator, or skips the test naming what is missing:
 //   TESSARO_REQUIRE_VALIDATOR(schemaDir, "gsdml-schema");
-#define TESSARO_REQUIRE_VALIDATOR(variable, name)                                                                     \
-    const std::optional<QString> variable##Found = ::tessaro::test::sharedValidator(QStringLiteral(name));          \
+#define TESSARO_REQUIRE_VALIDATOR(variable, name)                                                                      \
+    const std::optional<QString> variable##Found = ::tessaro::test::sharedValidator(QStringLiteral(name));             \
     if (!variable##Found)                                                                                              \
-        GTEST_SKIP() << ::tessaro::test::missingValidatorMessage(QStringLiteral(name)).toStdString();                 \
+        GTEST_SKIP() << ::tessaro::test::missingValidatorMessage(QStringLiteral(name)).toStdString();                  \
     const QString variable = *variable##Found

@@ -50,12 +50,11 @@ std::optional<Error> checkDeviceNetLimits(const DeviceNetFigures &figures)
     for (int i = 0; i < figures.slaves.size(); ++i) {
         const SlaveFigures &slave = figures.slaves.at(i);
         const int row = i + 1;
-        for (const auto &failure :
-             {fieldRange(row, "ID", "MAC ID", slave.macId, kMaxMacId, ""),
-              fieldRange(row, "NB_IN", "The input byte count", slave.inputBytes, kMaxFieldValue,
-                         ", the range of its bank field"),
-              fieldRange(row, "NB_OUT", "The output byte count", slave.outputBytes, kMaxFieldValue,
-                         ", the range of its bank field")}) {
+        for (const auto &failure : {fieldRange(row, "ID", "MAC ID", slave.macId, kMaxMacId, ""),
+                                    fieldRange(row, "NB_IN", "The input byte count", slave.inputBytes, kMaxFieldValue,
+                                               ", the range of its bank field"),
+                                    fieldRange(row, "NB_OUT", "The output byte count", slave.outputBytes,
+                                               kMaxFieldValue, ", the range of its bank field")}) {
             if (failure)
                 return failure;
         }
@@ -94,12 +93,13 @@ std::optional<Error> checkDeviceNetLimits(const DeviceNetFigures &figures)
                                   .arg(kBytesPerMacId));
         }
         if (mapped.offset > kMaxFieldValue) {
-            return limitError(kOffsetsFile, mapped.slave + 1, QStringLiteral("Offset"),
-                              QStringLiteral("%1 byte %2 has the offset %3, above %4, the largest its bank field holds.")
-                                  .arg(direction)
-                                  .arg(mapped.byte)
-                                  .arg(mapped.offset)
-                                  .arg(kMaxFieldValue));
+            return limitError(
+                kOffsetsFile, mapped.slave + 1, QStringLiteral("Offset"),
+                QStringLiteral("%1 byte %2 has the offset %3, above %4, the largest its bank field holds.")
+                    .arg(direction)
+                    .arg(mapped.byte)
+                    .arg(mapped.offset)
+                    .arg(kMaxFieldValue));
         }
         ++counts[mapped.output ? 1 : 0];
     }

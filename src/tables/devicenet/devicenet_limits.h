@@ -10,10 +10,10 @@ namespace tessaro::tables::devicenet {
 
 // What the DeviceNet master's bank can hold, each limit stated once: the network window, the
 // table check and the compile all judge the files by checkDeviceNetLimits.
-inline constexpr int kMaxSlaves = 64;          // records of the scan list
-inline constexpr int kMaxMacId = 63;           // DeviceNet MAC IDs
-inline constexpr int kMaxMappedBytes = 1536;   // entries of each mapping table
-inline constexpr int kBytesPerMacId = 1024;    // byte numbers of one MAC ID in a mapping source
+inline constexpr int kMaxSlaves = 64;           // records of the scan list
+inline constexpr int kMaxMacId = 63;            // DeviceNet MAC IDs
+inline constexpr int kMaxMappedBytes = 1536;    // entries of each mapping table
+inline constexpr int kBytesPerMacId = 1024;     // byte numbers of one MAC ID in a mapping source
 inline constexpr qint64 kMaxFieldValue = 65535; // the u16 fields: byte counts, starts, offsets
 
 // One slave row of DNETM_Net.xml with its numbers as read, before they are cut to a field.

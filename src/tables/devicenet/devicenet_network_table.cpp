@@ -64,9 +64,8 @@ TableSchema makeNetworkSchema()
     schema.fileName = kNetworkFile;
     schema.rootElement = QStringLiteral("DNET_Net");
     schema.grids = {grid};
-    schema.tableChecks = {[grid](const TableData &data, CheckContext &context) {
-        return bankLimits(grid, data, context);
-    }};
+    schema.tableChecks = {
+        [grid](const TableData &data, CheckContext &context) { return bankLimits(grid, data, context); }};
     schema.texts.title = 546;
     schema.texts.caption = 547;
     schema.texts.ok = 548;

@@ -1,7 +1,7 @@
 #include "tables/devicenet/devicenet_offsets.h"
 
-#include "common/xml_file.h"
 #include "common/number_conversion.h"
+#include "common/xml_file.h"
 #include "lang/text_table.h"
 #include "params/pargen_reader.h"
 #include "tables/devicenet/devicenet_files.h"
@@ -243,12 +243,13 @@ Status DeviceNetOffsets::save(const QString &path, const QString &swVersion) con
     // The stream writer would silently drop what XML cannot carry: refuse it, naming the byte.
     for (qsizetype i = 0; i < m_slaves.size(); ++i) {
         const TSlave_DN &slave = m_slaves.at(i);
-        for (const auto &[direction, texts] : {std::pair{"ByteIN", &slave.SL_ByteIN_M}, std::pair{"ByteOUT", &slave.SL_ByteOUT_M}}) {
+        for (const auto &[direction, texts] :
+             {std::pair{"ByteIN", &slave.SL_ByteIN_M}, std::pair{"ByteOUT", &slave.SL_ByteOUT_M}}) {
             for (qsizetype byte = 0; byte < texts->size(); ++byte) {
                 if (const auto character = firstUnstorableCharacter(texts->at(byte))) {
                     Error error(QCoreApplication::translate("tessaro", "Cannot write %1: the mnemonic of %2 byte %3 "
-                                                                      "of slave %4 holds the character %5, which XML "
-                                                                      "cannot carry.")
+                                                                       "of slave %4 holds the character %5, which XML "
+                                                                       "cannot carry.")
                                     .arg(path, QString::fromLatin1(direction))
                                     .arg(byte)
                                     .arg(slave.ID)
