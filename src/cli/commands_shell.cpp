@@ -172,6 +172,8 @@ int runOpen(CliContext &context, QStringList args)
     if (args.size() != 1)
         return context.usageError(QStringLiteral("usage: open NAME"));
     Session &session = context.session();
+    if (const ProjectNameError refused = checkProjectName(args.first()); refused != ProjectNameError::None)
+        return context.userError(session.text(int(refused)), int(refused));
     const QStringList projects = listProjects(session.workspace());
     if (!projects.contains(args.first()))
         return context.userError(QStringLiteral("Project not found: %1").arg(args.first()));

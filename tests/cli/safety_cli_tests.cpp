@@ -326,6 +326,12 @@ TEST_F(SafetyCli, ProjectNamesStayInsideProjects)
             EXPECT_EQ(error.value(u"entry").toInt(), 43) << json.out.toStdString();
         }
     }
+    for (const QString &name : names) {
+        SCOPED_TRACE(testing::Message() << "open " << name.toStdString());
+        const CliRun run = cli("1", QStringList{QStringLiteral("open"), name});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, builtinText(43) + u'\n');
+    }
     // Nothing was written beside PROJECTS or into the project's sub-folder.
     EXPECT_EQ(QDir(workspace.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(QDir(inWorkspace("PROJECTS/plant/sub")).entryList(QDir::Files), QStringList());
