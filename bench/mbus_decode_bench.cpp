@@ -7,7 +7,9 @@
 // and divide the instructions of each function by its calls times "records_per_pass".
 // Measured that way: 1,084 instructions per record to decode and 114 to free (1,197 in all; it
 // was 1,608 and 419 while every record held heap texts of its own); 6.6 to 7.5 million records
-// per second on the development machine, from 5.0 to 5.4 million.
+// per second on the development machine, from 5.0 to 5.4 million. Since strings, long binary
+// numbers, BCD error digits, invalid times, the other CI layouts and the manufacturer data are
+// decoded: 1,122 and 119 (1,241 in all, 3.7 % more per record).
 
 #include "mbus/mbus_decoder.h"
 

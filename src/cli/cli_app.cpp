@@ -30,11 +30,34 @@ Commands:
   params show|set|check --project NAME|--project-dir DIR [KEY=VALUE...]
   compile --project NAME|--project-dir DIR compile the project into its bank files
   bank dump FILE [--offset N]              show the blocks of a bank file
+  describe --project NAME|--project-dir DIR [--out DIR] [--only gsdml|gsd|eds|mib]
+           [--user-part TEXT] [--gsd-name NAME] [--overwrite]
+                                           write the model's description files (GSDML, GSD, ...);
+                                           SOURCE_DATE_EPOCH fixes the date in their names
   table check --project NAME|--project-dir DIR [--table FILE]
+                                           check the stored tables as their windows' OK does
+  table save --project NAME|--project-dir DIR --table FILE
+                                           load, check and rewrite a table as its window's OK
+                                           does; prints the path
   update-job --project NAME|--project-dir DIR --ip A.B.C.D [--no-firmware] [--no-read-firmware]
              [--no-project] [--no-read-project] [--run]
   ping A.B.C.D                             ping a device as the update window does
   mbus decode [HEX ...]                    decode M-Bus telegrams (stdin when no argument)
+  device VERB [--ip A.B.C.D] [--project NAME|--project-dir DIR] [--port P] [--local-port L]
+              [--timeout MS]               device services of model types 4 and 25 over UDP
+                                           (--ip defaults to the project's device address;
+                                           ports 5000, --local-port 0 = any; reads wait 1000 ms)
+    status                                 poll states: N<TAB>Enable|Disable[<TAB>description]
+    write-status [--disable LIST]          write the poll states: LIST polls (2,9,20-25) off,
+                                           the rest on
+    errors                                 error counters: N<TAB>count[<TAB>description]
+    transparent [--set enable|disable]     read or set the transparent mode
+    slave --id N --enable|--disable        switch all polls of a Modbus slave (1 to 247)
+    poll --number N --enable|--disable     switch a single poll (0 to 255)
+  update-check [--service-host URL] [--timeout MS]
+                                           ask the update service for a newer configurator
+  mbus network show|save|map|import|snmp --project NAME|--project-dir DIR [--json]
+             [--out FILE] [FILE --replace]  the M-Bus network (models 10, 21) as its editor sees it
 
 Exit codes: 0 success, 1 error (message on stderr), 2 bad usage.
 )";
@@ -43,6 +66,8 @@ using Command = std::function<int(CliContext &, QStringList)>;
 
 const std::map<QString, Command> &commands()
 {
+    // One command per line (clang-format would pack an even count into two columns).
+    // clang-format off
     static const std::map<QString, Command> table = {
         {QStringLiteral("models"), runModels},
         {QStringLiteral("model"), runModel},
@@ -53,11 +78,15 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("params"), runParams},
         {QStringLiteral("compile"), runCompile},
         {QStringLiteral("bank"), runBank},
+        {QStringLiteral("describe"), runDescribe},
         {QStringLiteral("table"), runTable},
         {QStringLiteral("update-job"), runUpdateJob},
         {QStringLiteral("ping"), runPing},
         {QStringLiteral("mbus"), runMbus},
+        {QStringLiteral("device"), runDevice},
+        {QStringLiteral("update-check"), runUpdateCheck},
     };
+    // clang-format on
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include "compiler/bank_dump.h"
 #include "compiler/compiler.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -71,7 +72,7 @@ int runBank(CliContext &context, QStringList args)
     if (!read)
         return context.userError(read.error().message);
     const QByteArray &bytes = read.value();
-    auto sections = compiler::describeBank(bytes, context.modelType(), offset);
+    auto sections = compiler::describeBank(bytes, context.modelType(), offset, QFileInfo(args.first()).fileName());
     if (!sections)
         return reportError(context, sections.error());
 
@@ -79,10 +80,12 @@ int runBank(CliContext &context, QStringList args)
     // checksum says.
     const std::optional<QString> extra = compiler::extraBytesMessage(bytes, context.modelType(), offset);
     bool checksumsHold = true;
+    QStringList faults;
     QJsonArray jsonSections;
     for (const compiler::DumpSection &section : sections.value()) {
         if (section.checksumHolds && !*section.checksumHolds)
             checksumsHold = false;
+        faults << section.faults;
         if (context.json()) {
             QJsonArray fields;
             for (const compiler::DumpField &field : section.fields) {
@@ -95,6 +98,8 @@ int runBank(CliContext &context, QStringList args)
                                {QStringLiteral("fields"), fields}};
             if (section.checksumHolds)
                 object.insert(QStringLiteral("checksumHolds"), *section.checksumHolds);
+            if (!section.faults.isEmpty())
+                object.insert(QStringLiteral("faults"), QJsonArray::fromStringList(section.faults));
             jsonSections.append(object);
             continue;
         }
@@ -107,6 +112,8 @@ int runBank(CliContext &context, QStringList args)
             out << "  checksum does NOT hold" << Qt::endl;
         else if (section.checksumHolds)
             out << "  " << (extra ? *extra : QStringLiteral("checksum holds")) << Qt::endl;
+        for (const QString &fault : section.faults)
+            out << "  FAULT: " << fault << Qt::endl;
     }
     if (context.json()) {
         QJsonObject object{{QStringLiteral("file"), args.first()},
@@ -120,7 +127,9 @@ int runBank(CliContext &context, QStringList args)
         context.reportFailure(QStringLiteral("The checksum of %1 does not hold.").arg(args.first()));
     if (extra)
         context.reportFailure(QStringLiteral("%1: %2").arg(args.first(), *extra));
-    return checksumsHold && !extra ? ExitOk : ExitUserError;
+    if (!faults.isEmpty())
+        context.reportFailure(QStringLiteral("%1: %2").arg(args.first(), faults.first()));
+    return checksumsHold && !extra && faults.isEmpty() ? ExitOk : ExitUserError;
 }
 
 } // namespace tessaro::cli

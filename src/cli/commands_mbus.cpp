@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/mbus_decode_command.h"
+#include "cli/mbus_network_command.h"
 
 #include <QFile>
 
@@ -10,9 +11,14 @@ namespace tessaro::cli {
 
 int runMbus(CliContext &context, QStringList args)
 {
+    if (!args.isEmpty() && args.first() == u"network") {
+        args.removeFirst();
+        return runMbusNetwork(context, args);
+    }
     if (args.isEmpty() || args.first() != u"decode")
         return context.usageError(
-            QStringLiteral("usage: mbus decode [HEX ...] (one telegram per argument, or per line of standard input)"));
+            QStringLiteral("usage: mbus decode [HEX ...] (one telegram per argument, or per line of standard input)\n"
+                           "       mbus network show|save|map|import|snmp --project NAME|--project-dir DIR"));
     args.removeFirst();
     if (!args.isEmpty())
         return decodeTelegrams(context, args, nullptr);

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace tessaro::cli {
 
 namespace {
@@ -40,6 +42,24 @@ std::optional<QByteArray> parseHex(const QString &text, QString *reason)
     return QByteArray::fromHex(digits);
 }
 
+// The text with every control character as \xNN: meters send bytes, and neither a terminal nor a
+// JSON reader should be handed a raw control character from a telegram.
+QString printable(const QString &text)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString result;
+    result.reserve(text.size() + 12);
+    for (const QChar c : text) {
+        if (isControl(c))
+            result += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            result += c;
+    }
+    return result;
+}
+
 QString hexByte(int value)
 {
     return QStringLiteral("0x%1").arg(QString::number(value, 16).toUpper().rightJustified(2, u'0'));
@@ -60,18 +80,20 @@ QJsonObject recordJson(const TVariable_MBus &v)
         {QStringLiteral("tariff"), v.tarif},
         {QStringLiteral("subunit"), v.device},
         {QStringLiteral("unit"), v.Desc_Type_Data},
-        {QStringLiteral("value"), v.ValueStr},
+        {QStringLiteral("value"), printable(v.ValueStr)},
         {QStringLiteral("typeData"), v.type_data},
         {QStringLiteral("typeDataVife"), v.Type_Data_Vife},
         {QStringLiteral("dif"), v.DIF},
         {QStringLiteral("dife"), v.DIFE},
         {QStringLiteral("vif"),
-         QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
+         v.DIF.isEmpty() // the fixed data structure has no DIF and no VIF
+             ? QString()
+             : QStringLiteral("$%1").arg(QString::number(v.VIF, 16).toUpper().rightJustified(2, u'0'))},
         {QStringLiteral("vife"), v.VIFE},
         {QStringLiteral("data"), v.totdati},
     };
     if (!v.VIF_ASCII.isEmpty())
-        record.insert(QStringLiteral("plainTextUnit"), v.VIF_ASCII);
+        record.insert(QStringLiteral("plainTextUnit"), printable(v.VIF_ASCII));
     if (v.errata)
         record.insert(QStringLiteral("error"), v.sterror);
     return record;
@@ -82,7 +104,7 @@ QJsonObject meterJson(int telegram, const TSlave_MBus &meter, const mbus::Stored
     QJsonArray records;
     for (const TVariable_MBus &v : meter.List_Var)
         records.append(recordJson(v));
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("telegram"), telegram},
         {QStringLiteral("primaryAddress"), meter.Primary_Addresss},
         {QStringLiteral("identification"), meter.Secondary_Addresss},
@@ -92,21 +114,35 @@ QJsonObject meterJson(int telegram, const TSlave_MBus &meter, const mbus::Stored
         {QStringLiteral("medium"), meter.Medium},
         {QStringLiteral("mediumName"), meter.descmedium},
         {QStringLiteral("status"), meter.Status},
+        {QStringLiteral("accessNumber"), meter.accessNumber},
         {QStringLiteral("moreRecords"), stored.moreRecords},
         {QStringLiteral("truncated"), stored.end == mbus::ChainEnd::Truncated},
         {QStringLiteral("records"), records},
     };
+    if (!meter.manufacturerData.isEmpty())
+        object.insert(QStringLiteral("manufacturerData"), meter.manufacturerData);
+    if (!meter.note.isEmpty())
+        object.insert(QStringLiteral("note"), meter.note);
+    return object;
 }
 
 void printMeter(QTextStream &out, int telegram, const TSlave_MBus &meter, const mbus::StoredSlave &stored)
 {
-    out << QStringLiteral("telegram %1: primary address %2, identification %3, manufacturer %4 (%5), version %6, "
-                          "medium %7 %8, status %9\n")
-               .arg(telegram)
-               .arg(meter.Primary_Addresss)
-               .arg(meter.Secondary_Addresss, meter.descManufacture, hexWord(meter.Manufacture))
-               .arg(meter.Version)
-               .arg(hexByte(meter.Medium), meter.descmedium.trimmed(), hexByte(meter.Status));
+    // Only the header fields the telegram's layout has: the fixed data structure names no
+    // manufacturer, and a CI that is not decoded gives the primary address alone.
+    QStringList header{QStringLiteral("primary address %1").arg(meter.Primary_Addresss)};
+    if (!meter.Secondary_Addresss.isEmpty())
+        header << QStringLiteral("identification %1").arg(meter.Secondary_Addresss);
+    if (!meter.descManufacture.isEmpty())
+        header << QStringLiteral("manufacturer %1 (%2), version %3")
+                      .arg(meter.descManufacture, hexWord(meter.Manufacture))
+                      .arg(meter.Version);
+    if (!meter.descmedium.isEmpty()) {
+        header << QStringLiteral("medium %1 %2, status %3, access number %4")
+                      .arg(hexByte(meter.Medium), meter.descmedium.trimmed(), hexByte(meter.Status))
+                      .arg(meter.accessNumber);
+    }
+    out << QStringLiteral("telegram %1: %2\n").arg(telegram).arg(header.join(QStringLiteral(", ")));
     int index = 0;
     for (const TVariable_MBus &v : meter.List_Var) {
         out << QStringLiteral("  record %1: data field \"%2\", function \"%3\", storage %4, tariff %5, subunit %6, "
@@ -116,18 +152,23 @@ void printMeter(QTextStream &out, int telegram, const TSlave_MBus &meter, const 
                    .arg(v.storage_number)
                    .arg(v.tarif)
                    .arg(v.device)
-                   .arg(v.Desc_Type_Data, v.ValueStr)
+                   .arg(v.Desc_Type_Data, printable(v.ValueStr))
                    .arg(v.type_data)
             << QStringLiteral(", VIFE code %1, DIF %2, DIFE \"%3\", VIF %4, VIFE \"%5\", data %6")
                    .arg(v.Type_Data_Vife)
-                   .arg(v.DIF, v.DIFE.trimmed(), QStringLiteral("$") + hexByte(v.VIF).mid(2), v.VIFE.trimmed(),
-                        v.totdati.isEmpty() ? QStringLiteral("-") : v.totdati);
+                   .arg(v.DIF.isEmpty() ? QStringLiteral("-") : v.DIF, v.DIFE.trimmed(),
+                        v.DIF.isEmpty() ? QStringLiteral("-") : QStringLiteral("$") + hexByte(v.VIF).mid(2),
+                        v.VIFE.trimmed(), v.totdati.isEmpty() ? QStringLiteral("-") : v.totdati);
         if (!v.VIF_ASCII.isEmpty())
-            out << QStringLiteral(", plain-text unit \"%1\"").arg(v.VIF_ASCII);
+            out << QStringLiteral(", plain-text unit \"%1\"").arg(printable(v.VIF_ASCII));
         if (v.errata)
             out << QStringLiteral(", error \"%1\"").arg(v.sterror);
         out << '\n';
     }
+    if (!meter.manufacturerData.isEmpty())
+        out << QStringLiteral("  manufacturer data %1\n").arg(meter.manufacturerData);
+    if (!meter.note.isEmpty())
+        out << QStringLiteral("  note: %1\n").arg(meter.note);
     if (stored.end == mbus::ChainEnd::Truncated)
         out << QStringLiteral("  (the record chain ends inside a record; that record was left out)\n");
     if (stored.moreRecords)

@@ -3,6 +3,8 @@
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
+#include "compiler/mbus/mbus_bank_dump.h"
+#include "compiler/profibus_slave_bank.h"
 
 namespace tessaro::compiler {
 
@@ -31,7 +33,9 @@ QString fieldText(const QByteArray &bytes)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString fieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field)
+} // namespace
+
+QString dumpFieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field)
 {
     const QByteArray raw = bytes.mid(offset, field.width);
     switch (field.kind) {
@@ -57,6 +61,8 @@ QString fieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlock
     }
     return {};
 }
+
+namespace {
 
 // Slave records in use (the count stored in the general block, at most 64) and the filled
 // mapping entries, which come first and end at the first 0xFFFF, 0xFFFF entry.
@@ -101,6 +107,40 @@ QList<DumpSection> describeDeviceNetBody(const QByteArray &bytes)
     return sections;
 }
 
+// The PROFIBUS slave record of model type 3 as bank.bin holds it: the named fields lie below
+// the split at 376, so their bank offsets are their record offsets.
+DumpSection describeProfibusSlaveBank(const QByteArray &bytes)
+{
+    static const GeneralBlockField fields[] = {
+        {0, 4, FieldKind::U32, "bit rate"},
+        {4, 4, FieldKind::U32, "bit rate, second"},
+        {8, 4, FieldKind::U32, "serial bit rate"},
+        {40, 4, FieldKind::Address, "IP address"},
+        {44, 4, FieldKind::Address, "subnet mask"},
+        {48, 4, FieldKind::Address, "gateway"},
+        {52, 2, FieldKind::U16, "port word A"},
+        {54, 2, FieldKind::U16, "port word B"},
+        {56, 2, FieldKind::U16, "port word C"},
+        {58, 1, FieldKind::U8, "PROFIBUS slave address"},
+        {59, 1, FieldKind::U8, "model byte"},
+        {60, 4, FieldKind::U32, "serial bit rate, second"},
+        {64, 4, FieldKind::U32, "constant"},
+        {80, 4, FieldKind::U32, "flags"},
+        {344, 16, FieldKind::Text, "PROFINET station name"},
+        {368, 4, FieldKind::U32, "input data size"},
+        {372, 4, FieldKind::U32, "output data size"},
+    };
+    DumpSection section;
+    section.title = QStringLiteral("PROFIBUS slave record");
+    for (const GeneralBlockField &field : fields)
+        section.fields.append(
+            {field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, field.offset, field)});
+    const quint32 stored = readU32(bytes, kProfibusChecksumOffset);
+    section.fields.append({kProfibusChecksumOffset, QStringLiteral("checksum"), numberText(stored)});
+    section.checksumHolds = stored == generalBlockChecksum(bytes, 0);
+    return section;
+}
+
 } // namespace
 
 qsizetype generalBlockOffset(ModelType type)
@@ -115,7 +155,7 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
     section.offset = offset;
     for (const GeneralBlockField &field : generalBlockFields()) {
         const qsizetype at = offset + field.offset;
-        section.fields.append({at, QString::fromLatin1(field.name), fieldValue(bytes, at, field)});
+        section.fields.append({at, QString::fromLatin1(field.name), dumpFieldValue(bytes, at, field)});
     }
     const quint32 stored = readU32(bytes, offset + kGeneralChecksumOffset);
     const quint32 computed = generalBlockChecksum(bytes, offset);
@@ -158,8 +198,19 @@ std::optional<QString> extraBytesMessage(const QByteArray &bytes, ModelType type
         .arg(shown);
 }
 
-Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset)
+Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset,
+                                        const QString &fileName)
 {
+    if (type == 3 && !blockOffset) {
+        if (bytes.size() != kProfibusImageSize) {
+            return makeError(QStringLiteral("A PROFIBUS slave bank holds %1 bytes; the file holds %2.")
+                                 .arg(kProfibusImageSize)
+                                 .arg(bytes.size()));
+        }
+        return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
+    }
+    if ((type == 10 || type == 21) && !blockOffset)
+        return describeMBusBank(bytes, type, fileName);
     // A file of exactly one block is that block, whichever model the dump was asked for.
     const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {

@@ -5,6 +5,8 @@
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/mbus/mbus_banks.h"
+#include "compiler/profibus_slave_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,14 +24,12 @@ const QString kBank3 = QStringLiteral("bank3.bin");
 const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Frames.xml, CAN_Rec_Info.xml, "
                                "CAN_Send_Info.xml)";
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
-const char *const kProfibusSlave = "PROFIBUS slave bank";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
 const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_Send_Frames.xml)";
 const char *const kNmeaFrames = "NMEA 2000 frame bank (NMEA_Rec_Frames.xml, NMEA_Send_Frames.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
                              "ReStart_CANopen.xml, NodeGuard.xml)";
-const char *const kMBus = "M-Bus banks (M_Bus.xml)";
 const char *const kDmx = "DMX bank (DMX_Default_Values.xml)";
 
 struct Family
@@ -49,7 +49,7 @@ Family familyOf(ModelType type)
     case 1:
         return {{kBank}, {}};
     case 3:
-        return {{kBank}, {kProfibusSlave}};
+        return {{kBank}, {}};
     case 4:
     case 25:
         return {{kBank}, {kModbusAccess}};
@@ -74,7 +74,7 @@ Family familyOf(ModelType type)
         return {{kBank1, kBank2}, {kCanopen}};
     case 10:
     case 21:
-        return {{kBank, kBank1, kBank2, kBank3}, {kMBus}};
+        return {{kBank, kBank1, kBank2, kBank3}, {}};
     case 11:
         return {{kBank1, kBank2}, {kModbusTcpAccess}};
     case 19:
@@ -148,6 +148,10 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     }
     if (type == 1)
         return compileDeviceNetMaster(project);
+    if (type == 3)
+        return compileProfibusSlave(project);
+    if (type == 10 || type == 21)
+        return compileMBus(type, project);
     return compileBlockOnly(type, project);
 }
 

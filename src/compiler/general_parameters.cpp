@@ -609,6 +609,11 @@ void applyModelConstants(ModelType type, GeneralRecord &r)
     }
 }
 
+void readSnmpAgentKeys(const ParGenReader &reader, GeneralRecord &record)
+{
+    readSnmpGroup(Keys(reader, QStringLiteral("ParGen.xml")), record);
+}
+
 bool hasGeneralRecordReader(ModelType type)
 {
     return catalogue::isValidModelType(type) && !inList(type, {3, 10, 21, 22, 29});

@@ -5,11 +5,15 @@
 #include "widgets/style.h"
 #include "widgets/title_panel.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,12 +35,25 @@ TFSoftOptions::TFSoftOptions(Session &session, Notifier &notifier, QWidget *pare
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
 
-    // Pages come from the model's page list; a page this build does not carry is left out
-    // rather than shown empty.
+    // Pages come from the model's page list.
     for (const OptionsPage page : optionsPages(session.modelType())) {
-        if (page == OptionsPage::Language) {
+        switch (page) {
+        case OptionsPage::Language:
             m_languagePage = buildLanguagePage();
             m_pages->addTab(m_languagePage, QString());
+            break;
+        case OptionsPage::ConnectionOptions:
+            m_connectionPage = buildConnectionPage();
+            m_pages->addTab(m_connectionPage, QString());
+            break;
+        case OptionsPage::AdvancedFunctions:
+            m_advancedPage = buildAdvancedPage();
+            m_pages->addTab(m_advancedPage, QString());
+            break;
+        case OptionsPage::SoftwareSettings:
+            m_softwarePage = buildSoftwarePage();
+            m_pages->addTab(m_softwarePage, QString());
+            break;
         }
     }
 
@@ -127,6 +144,133 @@ QWidget *TFSoftOptions::buildLanguagePage()
     return page;
 }
 
+QWidget *TFSoftOptions::buildConnectionPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TS_Connection"));
+    m_enableInternet = new QCheckBox(page);
+    m_enableInternet->setObjectName(QStringLiteral("CB_En_Con"));
+    m_checkAtStart = new QCheckBox(page);
+    m_checkAtStart->setObjectName(QStringLiteral("CB_Update"));
+    m_checkUpdate = new QPushButton(page);
+    m_checkUpdate->setObjectName(QStringLiteral("Btn_Check_Update"));
+    m_checkUpdate->setAutoDefault(false);
+    m_checkUpdate->setMinimumSize(200, 28);
+    m_updateResult = new QLabel(page);
+    m_updateResult->setObjectName(QStringLiteral("LL_Update_Result"));
+    m_updateResult->setWordWrap(true);
+    m_updateResult->hide();
+
+    auto *indented = new QHBoxLayout;
+    indented->addSpacing(24);
+    indented->addWidget(m_checkAtStart, 1);
+    auto *check = new QHBoxLayout;
+    check->addWidget(m_checkUpdate);
+    check->addStretch(1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 14, 14, 10);
+    layout->setSpacing(10);
+    layout->addWidget(m_enableInternet);
+    layout->addLayout(indented);
+    layout->addSpacing(10);
+    layout->addLayout(check);
+    layout->addWidget(m_updateResult);
+    layout->addStretch(1);
+
+    for (QCheckBox *box : {m_enableInternet, m_checkAtStart})
+        connect(box, &QCheckBox::clicked, this, &TFSoftOptions::applyEnablingRule);
+    connect(m_checkUpdate, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+    connect(m_updateResult, &QLabel::linkActivated, this,
+            [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    return page;
+}
+
+QWidget *TFSoftOptions::buildAdvancedPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TS_Advanced"));
+    m_openAdvancedButton = new QPushButton(page);
+    m_openAdvancedButton->setObjectName(QStringLiteral("Btn_Advance_Functions"));
+    m_openAdvancedButton->setAutoDefault(false);
+    m_openAdvancedButton->setMinimumSize(240, 32);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 20, 14, 10);
+    layout->addWidget(m_openAdvancedButton, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    connect(m_openAdvancedButton, &QPushButton::clicked, this, [this] {
+        if (m_openAdvanced)
+            m_openAdvanced();
+    });
+    return page;
+}
+
+QWidget *TFSoftOptions::buildSoftwarePage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TS_Software"));
+    // These two texts are English in every language.
+    m_jumpField = new QCheckBox(QStringLiteral("Jump into next field in the tables by pressing the Enter Key"), page);
+    m_jumpField->setObjectName(QStringLiteral("CB_Jump_Field"));
+    m_autoSize = new QCheckBox(QStringLiteral("Enable Auto Size of Table Columns by Double Click"), page);
+    m_autoSize->setObjectName(QStringLiteral("CB_Auto_Size"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 14, 14, 10);
+    layout->setSpacing(10);
+    layout->addWidget(m_jumpField);
+    layout->addWidget(m_autoSize);
+    layout->addStretch(1);
+    return page;
+}
+
+void TFSoftOptions::applyEnablingRule()
+{
+    if (!m_connectionPage)
+        return;
+    const ConnectionEnabling enabling = connectionEnabling(m_enableInternet->isChecked(), m_checkAtStart->isChecked());
+    m_checkAtStart->setEnabled(enabling.updateBox);
+    m_checkUpdate->setEnabled(enabling.checkButton);
+}
+
+void TFSoftOptions::Btn_Check_UpdateClick()
+{
+    if (!m_updateService)
+        return;
+    // Only this window waits: it is disabled and busy until the answer (or the time-out).
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_updateService->check([window = QPointer<TFSoftOptions>(this)](const UpdateCheckResult &result) {
+        QApplication::restoreOverrideCursor();
+        if (!window)
+            return;
+        window->setEnabled(true);
+        window->m_lastCheck = result;
+        window->showUpdateResult();
+    });
+}
+
+void TFSoftOptions::showUpdateResult()
+{
+    if (!m_connectionPage || !m_lastCheck)
+        return;
+    const UpdateCheckResult &result = *m_lastCheck;
+    switch (result.outcome) {
+    case UpdateCheckResult::Outcome::Update:
+        m_updateResult->setTextFormat(Qt::RichText);
+        m_updateResult->setText(style::linkText(result.download.toString(), m_session.text(65)));
+        break;
+    case UpdateCheckResult::Outcome::NoUpdate:
+        m_updateResult->setTextFormat(Qt::PlainText);
+        m_updateResult->setText(m_session.text(66));
+        break;
+    case UpdateCheckResult::Outcome::Failed:
+        m_updateResult->setTextFormat(Qt::PlainText);
+        m_updateResult->setText(QStringLiteral("Update check failed: ") + result.reason);
+        break;
+    }
+    m_updateResult->show();
+}
+
 void TFSoftOptions::setLanguageChangedHandler(std::function<void()> handler)
 {
     m_languageChanged = std::move(handler);
@@ -144,6 +288,19 @@ void TFSoftOptions::Set_Lang()
         m_next->setText(m_session.text(59));
         showLanguagePage();
     }
+    if (m_connectionPage) {
+        m_pages->setTabText(m_pages->indexOf(m_connectionPage), m_session.text(54));
+        m_enableInternet->setText(m_session.text(60));
+        m_checkAtStart->setText(m_session.text(61));
+        m_checkUpdate->setText(m_session.text(62));
+        showUpdateResult();
+    }
+    if (m_advancedPage) {
+        m_pages->setTabText(m_pages->indexOf(m_advancedPage), m_session.text(855));
+        m_openAdvancedButton->setText(m_session.text(856));
+    }
+    if (m_softwarePage)
+        m_pages->setTabText(m_pages->indexOf(m_softwarePage), QStringLiteral("Software Settings"));
 }
 
 void TFSoftOptions::showEvent(QShowEvent *event)
@@ -154,6 +311,18 @@ void TFSoftOptions::showEvent(QShowEvent *event)
         m_pager.setLanguageFiles(listLanguageFiles(m_session.workspace().languageFolder()));
         m_pages->setCurrentWidget(m_languagePage);
         showLanguagePage();
+    }
+    const Settings &settings = m_session.settings();
+    if (m_connectionPage) {
+        m_enableInternet->setChecked(settings.enableInternet);
+        m_checkAtStart->setChecked(settings.enableUpdate);
+        applyEnablingRule();
+        m_updateResult->hide();
+        m_lastCheck.reset();
+    }
+    if (m_softwarePage) {
+        m_jumpField->setChecked(settings.enableJumpFieldTables);
+        m_autoSize->setChecked(settings.doubleClickAutoSize);
     }
 }
 
@@ -214,7 +383,17 @@ void TFSoftOptions::slotClicked(int slot)
 
 void TFSoftOptions::Btn_OKClick()
 {
-    m_session.settings().language = m_languageInUse;
+    Settings &settings = m_session.settings();
+    settings.language = m_languageInUse;
+    if (m_connectionPage) {
+        settings.enableInternet = m_enableInternet->isChecked();
+        // Stored as ticked even while the box is disabled; the timer needs both anyway.
+        settings.enableUpdate = m_checkAtStart->isChecked();
+    }
+    if (m_softwarePage) {
+        settings.enableJumpFieldTables = m_jumpField->isChecked();
+        settings.doubleClickAutoSize = m_autoSize->isChecked();
+    }
     accept();
 }
 

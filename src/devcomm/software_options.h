@@ -1,13 +1,16 @@
 #pragma once
 
 #include "devcomm/software_options_model.h"
+#include "devcomm/update_check.h"
 #include "lang/language_aware.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <optional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -18,8 +21,9 @@ class Notifier;
 class Session;
 class TitlePanel;
 
-// The software options window. Only the pages this build carries are shown; today that is the
-// language page. A language picked here is applied at once; the setting changes only on OK.
+// The software options window: the pages the model shows (language, connection options,
+// advanced functions, software settings). A language picked here is applied at once; the
+// settings change only on OK.
 class TFSoftOptions : public QDialog, public LanguageAware
 {
     Q_OBJECT
@@ -29,6 +33,11 @@ public:
 
     // Called after a language switch so that every window shows the new texts.
     void setLanguageChangedHandler(std::function<void()> handler);
+
+    // The service that "Check Available Update" asks; without one the button does nothing.
+    void setUpdateService(UpdateService *service) { m_updateService = service; }
+    // Opens the advanced functions window (modally).
+    void setAdvancedFunctionsAction(std::function<void()> action) { m_openAdvanced = std::move(action); }
 
     // The language the window has in use (the setting until the user picks another one).
     QString languageInUse() const { return m_languageInUse; }
@@ -47,13 +56,22 @@ private:
     };
 
     QWidget *buildLanguagePage();
+    QWidget *buildConnectionPage();
+    QWidget *buildAdvancedPage();
+    QWidget *buildSoftwarePage();
     void showLanguagePage();
     void slotClicked(int slot);
+    void applyEnablingRule();
+    void Btn_Check_UpdateClick();
+    void showUpdateResult();
     void Btn_OKClick();
 
     Session &m_session;
     Notifier &m_notifier;
     std::function<void()> m_languageChanged;
+    std::function<void()> m_openAdvanced;
+    UpdateService *m_updateService = nullptr;
+    std::optional<UpdateCheckResult> m_lastCheck;
     LanguagePager m_pager;
     QString m_languageInUse;
 
@@ -65,6 +83,16 @@ private:
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
     std::array<Slot, LanguagePager::kSlotsPerPage> m_slots;
+    QWidget *m_connectionPage = nullptr;
+    QCheckBox *m_enableInternet = nullptr;
+    QCheckBox *m_checkAtStart = nullptr;
+    QPushButton *m_checkUpdate = nullptr;
+    QLabel *m_updateResult = nullptr;
+    QWidget *m_advancedPage = nullptr;
+    QPushButton *m_openAdvancedButton = nullptr;
+    QWidget *m_softwarePage = nullptr;
+    QCheckBox *m_jumpField = nullptr;
+    QCheckBox *m_autoSize = nullptr;
     QPushButton *m_ok;
     QPushButton *m_cancel;
 };

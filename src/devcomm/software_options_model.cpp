@@ -18,6 +18,14 @@ QList<OptionsPage> optionsPages(ModelType type)
     return pages;
 }
 
+ConnectionEnabling connectionEnabling(bool internetChecked, bool updateChecked)
+{
+    ConnectionEnabling enabling;
+    enabling.updateBox = internetChecked;
+    enabling.checkButton = enabling.updateBox && updateChecked;
+    return enabling;
+}
+
 void LanguagePager::setLanguageFiles(const QStringList &fileNames)
 {
     m_files = fileNames;

@@ -23,6 +23,15 @@ enum class OptionsPage {
 // settings for model 15 only.
 QList<OptionsPage> optionsPages(ModelType type);
 
+// Which controls of the connection options page are enabled: the start-up check box follows
+// the internet box, the check button needs the start-up box enabled and ticked.
+struct ConnectionEnabling
+{
+    bool updateBox = false;
+    bool checkButton = false;
+};
+ConnectionEnabling connectionEnabling(bool internetChecked, bool updateChecked);
+
 // The language page's paging over the language files: six slots a page, slots 1 to 3 in the
 // left column and 4 to 6 in the right one.
 class LanguagePager

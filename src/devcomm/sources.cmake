@@ -1,5 +1,6 @@
 # Sources of devcomm/: target_sources(tessaro_core|tessaro_ui|tessaro_cli_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/file.cpp ...).
 include(${CMAKE_CURRENT_LIST_DIR}/options_sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/services_sources.cmake)
 
 # Ethernet update job: job building, the updater's start and wait, ICMP ping.
 target_sources(tessaro_core PRIVATE

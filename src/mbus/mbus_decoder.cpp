@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -274,7 +275,9 @@ QString dataCodingText(int dataField)
     }
 }
 
-// Length and texts of a variable-length (data field 13) record by its LVAR byte.
+// Length and texts of a variable-length (data field 13) record by its LVAR byte: strings up to
+// 0xBF, BCD numbers of LVAR-0xC0 and LVAR-0xD0 bytes, binary numbers of LVAR-0xE0 bytes and,
+// from 0xF0, binary numbers of 16, 20, 24, 28, 32, 48 and 64 bytes. 0xF7 and above are reserved.
 int variableLength(quint8 lvar)
 {
     if (lvar <= 0xBF)
@@ -285,9 +288,20 @@ int variableLength(quint8 lvar)
         return lvar - 0xD0;
     if (lvar <= 0xEF)
         return lvar - 0xE0;
-    if (lvar <= 0xFA)
-        return lvar - 0xF0;
+    if (lvar <= 0xF4)
+        return 4 * (lvar - 0xEC);
+    if (lvar == 0xF5)
+        return 48;
+    if (lvar == 0xF6)
+        return 64;
     return 0;
+}
+
+// LVAR 0xF7-0xFA: reserved lengths in the range of the long binary numbers. Nothing says how
+// long such a record is, so nothing after it can be found.
+constexpr bool endsTheWalk(quint8 lvar)
+{
+    return lvar >= 0xF7 && lvar <= 0xFA;
 }
 
 void setVariableLengthTexts(TextPool &pool, std::size_t record, TVariable_MBus &variable, quint8 lvar, int n)
@@ -304,17 +318,17 @@ void setVariableLengthTexts(TextPool &pool, std::size_t record, TVariable_MBus &
     } else if (lvar <= 0xDF) {
         pool.compose(record, dataFieldStr, u"Variable Length - Negative BCD Number with "sv, 2 * count, u" digits"sv);
         pool.compose(record, descdim, u"Variable length: Negative BCD number with "sv, count, u" *2 digits"sv);
-    } else if (lvar <= 0xEF) {
+    } else if (lvar <= 0xF6) {
         pool.compose(record, dataFieldStr, u"Variable Length - Binary Number with "sv, count, u" Bytes"sv);
         pool.compose(record, descdim, u"Variable length: Binary number with "sv, count, u" bytes"sv);
-    } else if (lvar <= 0xFA) {
-        pool.compose(record, dataFieldStr, u"Variable Length - Floating Point Number with "sv, count, u" Bytes"sv);
-        pool.compose(record, descdim, u"Variable length: Floating Point number with "sv, count, u" bytes"sv);
     } else {
         variable.DataFieldStr = fixed(u"Variable Length - Reserved"sv);
         variable.descdim = fixed(u"Variable length: Reserved"sv);
         variable.errata = true;
-        variable.sterror = kNotAnalysable;
+        variable.sterror =
+            endsTheWalk(lvar)
+                ? fixed(u"Reserved LVAR: the record's length is unknown, the records after it were not decoded"sv)
+                : kNotAnalysable;
     }
 }
 
@@ -339,6 +353,7 @@ struct Number
 {
     bool real = false;
     bool negative = false;
+    bool bcdOutOfRange = false; // a BCD digit above 9: the meter's error marking, not a number
     quint64 magnitude = 0;
     long double realValue = 0;
     int exponent = 0;
@@ -358,26 +373,41 @@ void setSigned(Number &number, qint64 value)
     number.magnitude = number.negative ? quint64(0) - quint64(value) : quint64(value);
 }
 
-// BCD, least significant byte first; a last byte of 0xF0 or more marks a negative number whose
-// high nibble is not a digit. Nibbles above 9 count at face value, as the meters send them.
+// BCD, least significant byte first; an F as the top digit marks a negative number. Any other
+// digit above 9 is how meters mark a value they could not measure (A to E, for example "DDDD"
+// in an error state): such a value is not a number, see ValueText::BcdDigits.
 void setBcd(Number &number, const quint8 *bytes, int count, bool negate)
 {
     quint64 value = 0;
     bool negative = false;
+    unsigned outOfRange = 0;
     for (int i = count - 1; i >= 0; --i) {
-        const quint8 b = bytes[i];
-        if (i == count - 1 && b >= 0xF0) {
+        const unsigned high = bytes[i] >> 4;
+        const unsigned low = bytes[i] & 0x0F;
+        if (i == count - 1 && high == 0x0F) {
             negative = true;
-            value = b & 0x0F;
+            outOfRange |= low + 6; // bit 4 set for a digit above 9
+            value = low;
         } else {
-            value = value * 100 + quint64(b >> 4) * 10 + (b & 0x0F);
+            outOfRange |= (high + 6) | (low + 6);
+            value = value * 100 + high * 10 + low;
         }
     }
+    number.bcdOutOfRange = outOfRange & 0x10;
     number.negative = negative != negate && value != 0;
     number.magnitude = value;
 }
 
-Number rawValue(int dataField, int lvar, const quint8 *data)
+// A binary number of `count` bytes (at most 8), least significant first, two's complement.
+void setBinary(Number &number, const quint8 *bytes, int count)
+{
+    quint64 value = littleEndian(bytes, count);
+    if (count > 0 && count < 8 && (bytes[count - 1] & 0x80))
+        value |= ~quint64(0) << (8 * count);
+    setSigned(number, qint64(value));
+}
+
+Number rawValue(int dataField, int lvar, const quint8 *data, int length)
 {
     Number number;
     switch (dataField) {
@@ -427,6 +457,8 @@ Number rawValue(int dataField, int lvar, const quint8 *data)
             setBcd(number, data, lvar - 0xC0, false);
         else if (lvar >= 0xD0 && lvar <= 0xD9)
             setBcd(number, data, lvar - 0xD0, true);
+        else if (lvar >= 0xE0 && lvar <= 0xE8)
+            setBinary(number, data, length);
         break;
     default:
         break;
@@ -1204,8 +1236,70 @@ struct Record
     const quint8 *data = nullptr; // dataLength bytes, then zeros up to 8 (see Decode_Records)
 };
 
-// How the value text of a record is made.
-enum class ValueText { Number, DateG, DateTimeF, TimeJ, DateTimeI, Latin1 };
+// How the value text of a record is made. The first five may be changed by the VIF and the
+// VIFEs; the others come from the coding of the data and stay.
+enum class ValueText { Number, DateG, DateTimeF, TimeJ, DateTimeI, String, BcdDigits, HexBytes };
+
+// The coding's own way of showing the value, before the VIF has its say.
+ValueText valueTextOfCoding(const Record &record, const Number &number)
+{
+    if (number.bcdOutOfRange)
+        return ValueText::BcdDigits;
+    if (record.dataField == 13) {
+        if (record.lvar <= 0xBF)
+            return ValueText::String;
+        if (record.lvar >= 0xE9 && record.lvar <= 0xF6)
+            return ValueText::HexBytes;
+    }
+    return ValueText::Number;
+}
+
+constexpr bool isControlByte(quint8 b)
+{
+    return b < 0x20 || (b >= 0x7F && b <= 0x9F);
+}
+
+// A string sent last character first, in reading order; a control byte as \xNN. Writes at most
+// 4 * count characters.
+[[gnu::noinline]] qsizetype putString(const quint8 *bytes, int count, char16_t *out)
+{
+    qsizetype length = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        const quint8 b = bytes[i];
+        if (isControlByte(b)) {
+            out[length++] = u'\\';
+            out[length++] = u'x';
+            out[length++] = hexDigit(b >> 4);
+            out[length++] = hexDigit(b);
+        } else {
+            out[length++] = char16_t(b);
+        }
+    }
+    return length;
+}
+
+// The nibbles from the most significant down, with "0x" for a binary number: at most
+// 2 + 2 * count characters.
+[[gnu::noinline]] qsizetype putNibbles(const quint8 *bytes, int count, bool prefix, char16_t *out)
+{
+    qsizetype length = 0;
+    if (prefix) {
+        out[length++] = u'0';
+        out[length++] = u'x';
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        out[length++] = hexDigit(bytes[i] >> 4);
+        out[length++] = hexDigit(bytes[i]);
+    }
+    return length;
+}
+
+// Types F and I have an invalid flag in the top bit of the minute byte.
+bool flaggedInvalid(ValueText valueText, const quint8 *data)
+{
+    return (valueText == ValueText::DateTimeF && (data[0] & 0x80)) ||
+           (valueText == ValueText::DateTimeI && (data[1] & 0x80));
+}
 
 // The value and the unit of the record at `index` of the list, `variable`.
 void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t index, TextPool &pool,
@@ -1214,13 +1308,13 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
     const quint8 vif = record.vif;
     const int dataField = record.dataField;
     const quint8 *data = record.data;
-    Number number = rawValue(dataField, record.lvar, data);
+    Number number = rawValue(dataField, record.lvar, data, record.dataLength);
 
     const Unit primary = primaryUnit(vif);
     variable.type_data = quint16(primary.code);
     number.exponent = primary.exponent;
     std::u16string_view unitText = primary.text;
-    ValueText valueText = ValueText::Number;
+    ValueText valueText = valueTextOfCoding(record, number);
     int vifeCode = 0;
 
     const unsigned v = vif & 0x7F;
@@ -1245,8 +1339,6 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
         default:
             break;
         }
-    } else if (v == 0x7C) {
-        valueText = ValueText::Latin1;
     } else if ((vif == 0xFB || vif == 0xFD) && record.vifeCount > 0) {
         const Unit extension = vif == 0xFD ? extensionUnitFD(record.vifes[0]) : extensionUnitFB(record.vifes[0]);
         unitText = extension.text;
@@ -1286,12 +1378,13 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
                 number.exponent += suffix.exponent;
                 if (vifeCode == 0)
                     vifeCode = suffix.code;
-                if (suffix.dated) {
+                if (suffix.dated && valueText <= ValueText::DateTimeI) {
                     valueText = dataField == 2   ? ValueText::DateG
                                 : dataField == 4 ? ValueText::DateTimeF
                                                  : ValueText::Number;
                 }
-                examine = vife & 0x80;
+                // The VIFEs after 0x7F are the maker's own: none of them is read as ours.
+                examine = (vife & 0x80) && (vife & 0x7F) != 0x7F;
             }
             ++i;
         }
@@ -1306,6 +1399,7 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
     const QString &decimalPoint = environment.decimalPoint();
     char16_t *out = nullptr;
     qsizetype length = 0;
+    const bool invalid = flaggedInvalid(valueText, data);
     switch (valueText) {
     case ValueText::Number:
         out = pool.open(kNumberRoom + decimalPoint.size());
@@ -1323,12 +1417,24 @@ void Decode_Value(const Record &record, TVariable_MBus &variable, std::size_t in
     case ValueText::DateTimeI:
         length = dateTimeTypeI(data, out = pool.open(kTimePointRoom));
         break;
-    case ValueText::Latin1:
-        out = pool.open(record.dataLength);
-        for (int i = 0; i < record.dataLength; ++i)
-            out[i] = char16_t(data[i]);
-        length = record.dataLength;
+    case ValueText::String:
+        length = putString(data, record.dataLength, out = pool.open(4 * record.dataLength));
         break;
+    case ValueText::BcdDigits:
+    case ValueText::HexBytes:
+        out = pool.open(2 + 2 * record.dataLength);
+        length = putNibbles(data, record.dataLength, valueText == ValueText::HexBytes, out);
+        break;
+    }
+    if (invalid) {
+        constexpr std::u16string_view flag = u" (invalid)"sv;
+        out = pool.extend(length, qsizetype(flag.size()));
+        length += putFixed(out + length, flag);
+        variable.errata = true;
+        variable.sterror = fixed(u"Date/time flagged invalid by the meter"sv);
+    } else if (valueText == ValueText::BcdDigits) {
+        variable.errata = true;
+        variable.sterror = fixed(u"BCD digits out of range"sv);
     }
     pool.close(index, &TVariable_MBus::ValueStr, length);
 }
@@ -1453,6 +1559,18 @@ QString Decode_Medium(int code)
 bool Decode_Records(VariableList &list, std::span<const quint8> records, const DecodeEnvironment &environment,
                     ChainEnd *end)
 {
+    ChainOutcome outcome;
+    const bool result = Decode_Records(list, records, environment, ByteOrder::LeastSignificantFirst, &outcome);
+    if (end)
+        *end = outcome.end;
+    return result;
+}
+
+bool Decode_Records(VariableList &list, std::span<const quint8> records, const DecodeEnvironment &environment,
+                    ByteOrder order, ChainOutcome *outcome)
+{
+    if (outcome)
+        *outcome = {};
     const std::size_t size = records.size();
     ChainEnd how = ChainEnd::Complete;
     // Data of the record being decoded; zero beyond its data so that the value codings, which
@@ -1467,6 +1585,8 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records, const D
         const int dataField = dif & 0x0F;
         if (dif == 0x0F || dif == 0x1F) {
             // Manufacturer-specific data up to the end; 0x1F also announces another telegram.
+            if (outcome)
+                outcome->manufacturerData = records.subspan(pos + 1);
             if (dif == 0x1F) {
                 result = false;
                 how = ChainEnd::MoreRecords;
@@ -1610,9 +1730,12 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records, const D
         setExtensionText(pool, index, variable, &TVariable_MBus::VIFE, record.vifes.data(), record.vifeCount);
         variable.PrinVIFE = record.vifes[0];
 
-        std::memcpy(data.data(), first, std::size_t(length));
+        if (order == ByteOrder::LeastSignificantFirst)
+            std::memcpy(data.data(), first, std::size_t(length));
+        else
+            std::reverse_copy(first, first + length, data.data());
         std::memset(data.data() + length, 0, 8);
-        setHexPairs(pool, index, data.data(), length);
+        setHexPairs(pool, index, first, length);
         quint32 a = 0;
         quint32 b = 0;
         for (int i = 0; i < length; ++i) {
@@ -1633,10 +1756,12 @@ bool Decode_Records(VariableList &list, std::span<const quint8> records, const D
         Decode_Value(record, variable, index, pool, environment);
         variable.FunctionFieldStr = functionText(variable.function_fild);
         ++pos;
+        if (dataField == 13 && endsTheWalk(quint8(record.lvar)))
+            break;
     }
     pool.handOut(list);
-    if (end)
-        *end = how;
+    if (outcome)
+        outcome->end = how;
     return result;
 }
 
@@ -1655,6 +1780,233 @@ QString identificationText(quint32 identification)
     return QString(reinterpret_cast<const QChar *>(digits), count);
 }
 
+// A field of `count` bytes at `bytes` in the telegram's byte order, as a number.
+quint32 field(const quint8 *bytes, int count, ByteOrder order)
+{
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i) {
+        const quint8 b = order == ByteOrder::LeastSignificantFirst ? bytes[count - 1 - i] : bytes[i];
+        value = value << 8 | b;
+    }
+    return value;
+}
+
+// Appends the bytes as hex pairs, a blank between this block and an earlier one.
+void appendHexBlock(QString &text, std::span<const quint8> bytes)
+{
+    const qsizetype start = text.size();
+    const qsizetype blank = start > 0 ? 1 : 0;
+    text.resize(start + blank + 2 * qsizetype(bytes.size()));
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
+    if (blank)
+        *out++ = u' ';
+    for (const quint8 b : bytes) {
+        *out++ = hexDigit(b >> 4);
+        *out++ = hexDigit(b);
+    }
+}
+
+void addNote(TSlave_MBus &meter, const QString &note)
+{
+    if (!meter.note.isEmpty())
+        meter.note += QStringLiteral("; ");
+    meter.note += note;
+}
+
+QString ciText(quint8 ci)
+{
+    return QStringLiteral("CI 0x%1").arg(QString::number(ci, 16).toUpper().rightJustified(2, u'0'));
+}
+
+// --- Fixed data structure (CI 0x73/0x77) -----------------------------------------------------
+
+// Bytes after the CI: identification 4, access number 1, status 1, medium/unit 2, counters 4 + 4.
+constexpr std::size_t kFixedStructureSize = 16;
+
+// Medium of the fixed data structure: four bits, the top two bits of each medium/unit byte.
+QString fixedMediumName(int code)
+{
+    static constexpr std::u16string_view names[16] = {u"Other"sv,
+                                                      u"Oil"sv,
+                                                      u"Electricity"sv,
+                                                      u"Gas"sv,
+                                                      u"Heat"sv,
+                                                      u"Steam"sv,
+                                                      u"Hot Water"sv,
+                                                      u"Water"sv,
+                                                      u"Heat Cost Allocator."sv,
+                                                      u"Reserved"sv,
+                                                      u"Gas (mode 2)"sv,
+                                                      u"Heat (mode 2)"sv,
+                                                      u"Hot Water (mode 2)"sv,
+                                                      u"Water (mode 2)"sv,
+                                                      u"Heat Cost Allocator (mode 2)"sv,
+                                                      u"Reserved"sv};
+    return fixed(names[code & 0x0F]);
+}
+
+// Unit of a counter of the fixed data structure (bits 0-5 of its medium/unit byte). 0x3E is the
+// other counter's unit for a stored value and is handled by the caller.
+QString fixedUnitText(unsigned code)
+{
+    static constexpr std::u16string_view units[64] = {u"h,m,s"sv,
+                                                      u"D,M,Y"sv,
+                                                      u"Wh"sv,
+                                                      u"Wh * 10"sv,
+                                                      u"Wh * 100"sv,
+                                                      u"kWh"sv,
+                                                      u"kWh * 10"sv,
+                                                      u"kWh * 100"sv,
+                                                      u"MWh"sv,
+                                                      u"MWh * 10"sv,
+                                                      u"MWh * 100"sv,
+                                                      u"kJ"sv,
+                                                      u"kJ * 10"sv,
+                                                      u"kJ * 100"sv,
+                                                      u"MJ"sv,
+                                                      u"MJ * 10"sv,
+                                                      u"MJ * 100"sv,
+                                                      u"GJ"sv,
+                                                      u"GJ * 10"sv,
+                                                      u"GJ * 100"sv,
+                                                      u"W"sv,
+                                                      u"W * 10"sv,
+                                                      u"W * 100"sv,
+                                                      u"kW"sv,
+                                                      u"kW * 10"sv,
+                                                      u"kW * 100"sv,
+                                                      u"MW"sv,
+                                                      u"MW * 10"sv,
+                                                      u"MW * 100"sv,
+                                                      u"kJ/h"sv,
+                                                      u"kJ/h * 10"sv,
+                                                      u"kJ/h * 100"sv,
+                                                      u"MJ/h"sv,
+                                                      u"MJ/h * 10"sv,
+                                                      u"MJ/h * 100"sv,
+                                                      u"GJ/h"sv,
+                                                      u"GJ/h * 10"sv,
+                                                      u"GJ/h * 100"sv,
+                                                      u"ml"sv,
+                                                      u"ml * 10"sv,
+                                                      u"ml * 100"sv,
+                                                      u"l"sv,
+                                                      u"l * 10"sv,
+                                                      u"l * 100"sv,
+                                                      u"m3"sv,
+                                                      u"m3 * 10"sv,
+                                                      u"m3 * 100"sv,
+                                                      u"ml/h"sv,
+                                                      u"ml/h * 10"sv,
+                                                      u"ml/h * 100"sv,
+                                                      u"l/h"sv,
+                                                      u"l/h * 10"sv,
+                                                      u"l/h * 100"sv,
+                                                      u"m3/h"sv,
+                                                      u"m3/h * 10"sv,
+                                                      u"m3/h * 100"sv,
+                                                      u"\u00B0C * 10^-3"sv,
+                                                      u"Units for H.C.A."sv,
+                                                      u"Reserved"sv,
+                                                      u"Reserved"sv,
+                                                      u"Reserved"sv,
+                                                      u"Reserved"sv,
+                                                      u"Reserved"sv,
+                                                      u""sv};
+    return fixed(units[code & 0x3F]);
+}
+
+// One counter of the fixed data structure as a variable: a 32-bit BCD or binary number with the
+// unit of the structure's table; a stored value has storage number 1.
+TVariable_MBus fixedCounter(const quint8 *bytes, ByteOrder order, bool binary, bool stored, const QString &unit,
+                            const DecodeEnvironment &environment)
+{
+    quint8 data[4];
+    for (int i = 0; i < 4; ++i)
+        data[i] = order == ByteOrder::LeastSignificantFirst ? bytes[i] : bytes[3 - i];
+    const int dataField = binary ? 4 : 12;
+
+    TVariable_MBus variable;
+    variable.Is_BCD = !binary;
+    // The texts of data fields 4 and 12, written out here so that the record walk keeps its
+    // own copy of the lookups inlined.
+    variable.DataFieldStr = binary ? fixed(u"32 Bit Integer"sv) : fixed(u"8 Digit BCD"sv);
+    variable.descdim = binary ? fixed(u"32 Bit Integer"sv) : fixed(u"8 digit BCD"sv);
+    variable.dimension = quint8(dataField);
+    variable.nbyte = 4;
+    variable.datagiorno = environment.dateText();
+    variable.tempo = environment.timeText();
+    variable.storage_number = stored ? 1 : 0;
+    variable.FunctionFieldStr = fixed(u"Istantaneous value"sv);
+    variable.Desc_Type_Data = unit;
+    variable.dato_A = qint32(littleEndian(data, 4));
+    char16_t pairs[8];
+    for (int i = 0; i < 4; ++i) {
+        pairs[2 * i] = hexDigit(bytes[i] >> 4);
+        pairs[2 * i + 1] = hexDigit(bytes[i]);
+    }
+    variable.totdati = QString(reinterpret_cast<const QChar *>(pairs), 8);
+
+    Number number;
+    if (binary) {
+        number.magnitude = littleEndian(data, 4);
+    } else {
+        setBcd(number, data, 4, false);
+    }
+    // A counter is a whole number of at most 32 bits (BCD: 8 digits), without a scale.
+    char16_t text[11];
+    qsizetype length = 0;
+    if (number.bcdOutOfRange) {
+        length = putNibbles(data, 4, false, text);
+        variable.errata = true;
+        variable.sterror = fixed(u"BCD digits out of range"sv);
+    } else {
+        if (number.negative)
+            text[length++] = u'-';
+        length += putUnsigned(text + length, unsigned(number.magnitude));
+    }
+    variable.ValueStr = QString(reinterpret_cast<const QChar *>(text), length);
+    return variable;
+}
+
+// The fixed data structure: its header into a new meter, its two counters as variables.
+void decodeFixedStructure(TSlave_MBus &meter, bool newMeter, std::span<const quint8> answer, ByteOrder order,
+                          const DecodeEnvironment &environment)
+{
+    // Between the CI (byte 6) and the checksum.
+    const std::span<const quint8> body = answer.subspan(7, answer.size() - 9);
+    if (body.size() < kFixedStructureSize) {
+        addNote(meter, ciText(answer[6]) + QStringLiteral(" not decoded: the fixed data structure has %1 bytes, "
+                                                          "the telegram %2")
+                                               .arg(kFixedStructureSize)
+                                               .arg(body.size()));
+        return;
+    }
+    const quint8 status = body[5];
+    const quint8 firstUnit = body[6];
+    const quint8 secondUnit = body[7];
+    if (newMeter) {
+        meter.Secondary_Addresss = identificationText(field(&body[0], 4, order));
+        meter.accessNumber = body[4];
+        meter.Status = status;
+        meter.Medium = (secondUnit >> 6) << 2 | (firstUnit >> 6);
+        meter.descmedium = fixedMediumName(meter.Medium);
+    }
+    // Status bit 0: binary counters (else BCD); bit 1: both counters are stored values.
+    const bool binary = status & 0x01;
+    const bool stored = status & 0x02;
+    constexpr unsigned kHistoric = 0x3E; // the other counter's unit, for a stored value
+    const unsigned first = firstUnit & 0x3F;
+    const unsigned second = secondUnit & 0x3F;
+    const auto unitOf = [&](unsigned own, unsigned other) {
+        return fixedUnitText(own != kHistoric ? own : other != kHistoric ? other : 0x3F);
+    };
+    meter.List_Var.push_back(
+        fixedCounter(&body[8], order, binary, stored || first == kHistoric, unitOf(first, second), environment));
+    meter.List_Var.push_back(
+        fixedCounter(&body[12], order, binary, stored || second == kHistoric, unitOf(second, first), environment));
+}
+
 } // namespace
 
 StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::span<const quint8> answer,
@@ -1663,28 +2015,44 @@ StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::
     StoredSlave stored;
     if (qsizetype(answer.size()) < kMinimumAnswerSize || (index >= 0 && std::size_t(index) >= meters.size()))
         return stored;
-    if (index < 0) {
+    const quint8 ci = answer[6];
+    const bool variableStructure = ci == 0x72 || ci == 0x76;
+    const ByteOrder order =
+        (ci == 0x76 || ci == 0x77) ? ByteOrder::MostSignificantFirst : ByteOrder::LeastSignificantFirst;
+    const bool newMeter = index < 0;
+    if (newMeter) {
         TSlave_MBus &meter = meters.emplace_back();
         meter.Primary_Addresss = answer[5];
-        const quint32 identification =
-            quint32(answer[7]) | quint32(answer[8]) << 8 | quint32(answer[9]) << 16 | quint32(answer[10]) << 24;
-        meter.Secondary_Addresss = identificationText(identification);
-        meter.Manufacture = qint32(answer[11] | answer[12] << 8);
-        meter.Version = answer[13];
-        meter.Medium = answer[14];
-        meter.Status = answer[16];
-        meter.descManufacture = Trova_Man(quint16(meter.Manufacture));
-        meter.descmedium = Decode_Medium(meter.Medium);
+        if (variableStructure) {
+            meter.Secondary_Addresss = identificationText(field(&answer[7], 4, order));
+            meter.Manufacture = qint32(field(&answer[11], 2, order));
+            meter.Version = answer[13];
+            meter.Medium = answer[14];
+            meter.accessNumber = answer[15];
+            meter.Status = answer[16];
+            meter.descManufacture = Trova_Man(quint16(meter.Manufacture));
+            meter.descmedium = Decode_Medium(meter.Medium);
+        }
         index = int(meters.size() - 1);
+    }
+    TSlave_MBus &meter = meters[std::size_t(index)];
+    stored.index = index;
+    if (ci == 0x73 || ci == 0x77) {
+        decodeFixedStructure(meter, newMeter, answer, order, environment);
+        return stored;
+    }
+    if (!variableStructure) {
+        addNote(meter, ciText(ci) + QStringLiteral(" not decoded"));
+        return stored;
     }
     // The chain runs from byte 19 up to the byte before the checksum.
     const std::span<const quint8> chain = answer.subspan(19, answer.size() - 21);
-    ChainEnd end = ChainEnd::Complete;
-    TSlave_MBus &meter = meters[std::size_t(index)];
+    ChainOutcome outcome;
     meter.List_Var.reserve(meter.List_Var.size() + chain.size() / 4);
-    stored.moreRecords = !Decode_Records(meter.List_Var, chain, environment, &end);
-    stored.index = index;
-    stored.end = end;
+    stored.moreRecords = !Decode_Records(meter.List_Var, chain, environment, order, &outcome);
+    stored.end = outcome.end;
+    if (!outcome.manufacturerData.empty())
+        appendHexBlock(meter.manufacturerData, outcome.manufacturerData);
     return stored;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Decoder of wired M-Bus answers (RSP_UD long frames, variable data structure): the frame
-// checks, the fixed data header and the data-record chain, into TSlave_MBus / TVariable_MBus.
+// Decoder of wired M-Bus answers (RSP_UD long frames): the frame checks, then by the CI byte the
+// variable data structure (fixed header and data-record chain) or the fixed data structure (two
+// counters), into TSlave_MBus / TVariable_MBus.
 //
 // Every function here is a pure function of its arguments: the working buffers live on the
 // stack of the call, so the scan thread and any other thread may decode at the same time.
@@ -89,7 +90,10 @@ struct TSlave_MBus
     qint32 Status = 0;
     QString descManufacture;
     QString descmedium;
-    QString description; // not set by the decoder
+    QString description;      // not set by the decoder
+    qint32 accessNumber = 0;  // access number of the header
+    QString manufacturerData; // bytes after DIF 0x0F/0x1F as hex pairs, one block per telegram
+    QString note;             // what the decoder could not decode ("CI 0x51 not decoded")
     VariableList List_Var;
     void *Node = nullptr; // row of the scan window, not owned
 };
@@ -136,10 +140,24 @@ QString Trova_Man(quint16 code);
 // Name of a medium (device type) code.
 QString Decode_Medium(int code);
 
+// Byte order of the multi-byte fields of a telegram: CI 0x72/0x73 send the least significant
+// byte first, CI 0x76/0x77 the most significant.
+enum class ByteOrder { LeastSignificantFirst, MostSignificantFirst };
+
+// How a record chain ended, and the manufacturer-specific bytes after DIF 0x0F/0x1F (a view
+// into the chain that was decoded).
+struct ChainOutcome
+{
+    ChainEnd end = ChainEnd::Complete;
+    std::span<const quint8> manufacturerData;
+};
+
 // Decodes the record chain `records` (all of it belongs to the chain) and appends one variable
 // per accepted record to `list`. Returns false when a DIF 0x1F announced more records.
 bool Decode_Records(VariableList &list, std::span<const quint8> records, const DecodeEnvironment &environment,
                     ChainEnd *end = nullptr);
+bool Decode_Records(VariableList &list, std::span<const quint8> records, const DecodeEnvironment &environment,
+                    ByteOrder order, ChainOutcome *outcome);
 
 struct StoredSlave
 {
@@ -150,6 +168,8 @@ struct StoredSlave
 
 // Decodes an RSP_UD that passed checkLongFrame. With a negative `index` a new meter is made from
 // the fixed header and appended to `meters`; otherwise the records are added to meters[index].
+// CI 0x72 and 0x76 (variable data structure) and 0x73 and 0x77 (fixed data structure) are
+// decoded; any other CI gives the meter its primary address and a note, no records.
 StoredSlave Store_Wired_Slave(std::vector<TSlave_MBus> &meters, int index, std::span<const quint8> answer,
                               const DecodeEnvironment &environment);
 

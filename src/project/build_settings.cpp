@@ -59,6 +59,41 @@ const QHash<ModelType, ProtectionCodes> &codeTable()
     return table;
 }
 
+// TYPE=ID items separated by commas over a built-in table; configure has checked every item.
+QHash<ModelType, quint16> identifierTable(QHash<ModelType, quint16> table, const char *overrides)
+{
+    const QString items = QString::fromUtf8(overrides);
+    for (QStringView item : QStringView(items).split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const auto type = parseWholeNumber(item.left(eq).trimmed());
+        const auto id = parseWholeNumber(item.mid(eq + 1).trimmed());
+        if (type && id && *id > 0 && *id <= 0xFFFF)
+            table.insert(*type, quint16(*id));
+    }
+    return table;
+}
+
+const QHash<ModelType, quint16> &deviceIdTable()
+{
+    static const QHash<ModelType, quint16> table = [] {
+        // One identifier per model of the family: 0x0100 + model type.
+        QHash<ModelType, quint16> ids;
+        for (ModelType type = 0; type <= 32; ++type)
+            ids.insert(type, quint16(0x0100 + type));
+        return identifierTable(ids, TESSARO_PROFINET_DEVICE_IDS);
+    }();
+    return table;
+}
+
+const QHash<ModelType, quint16> &identNumberTable()
+{
+    static const QHash<ModelType, quint16> table =
+        identifierTable({{3, quint16(0x0C03)}, {23, quint16(0x0C17)}}, TESSARO_PROFIBUS_IDENT_NUMBERS);
+    return table;
+}
+
 } // namespace
 
 ModelType modelType()
@@ -89,6 +124,34 @@ ProtectionCodes protectionCodes(ModelType type)
 QString formatProtectionCode(int code)
 {
     return QStringLiteral("0x") + QString::number(code, 16).toUpper();
+}
+
+quint16 profinetVendorId()
+{
+    return quint16(TESSARO_PROFINET_VENDOR_ID);
+}
+
+QString profinetVendorName()
+{
+    return QString::fromUtf8(TESSARO_PROFINET_VENDOR_NAME);
+}
+
+quint16 profinetDeviceId(ModelType type)
+{
+    return deviceIdTable().value(type == 1018 ? 18 : type, quint16(0x0100));
+}
+
+GsdMakerAddress gsdMakerAddress()
+{
+    return {QString::fromUtf8(TESSARO_GSD_COMPANY), QString::fromUtf8(TESSARO_GSD_STREET),
+            QString::fromUtf8(TESSARO_GSD_TOWN),    QString::fromUtf8(TESSARO_GSD_REGION),
+            QString::fromUtf8(TESSARO_GSD_PHONE),   QString::fromUtf8(TESSARO_GSD_FAX),
+            QString::fromUtf8(TESSARO_GSD_EMAIL)};
+}
+
+quint16 profibusIdentNumber(ModelType type)
+{
+    return identNumberTable().value(type);
 }
 
 } // namespace tessaro::build

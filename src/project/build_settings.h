@@ -25,4 +25,25 @@ ProtectionCodes protectionCodes(ModelType type);
 // "0x" followed by upper-case hexadecimal digits without leading zeros.
 QString formatProtectionCode(int code);
 
+// PROFINET identity written into the GSDML files.
+quint16 profinetVendorId();
+QString profinetVendorName();
+// Device identifier of a model's GSDML file (never 0).
+quint16 profinetDeviceId(ModelType type);
+
+// Maker address of the GSD file header, each part printable ASCII short enough for its box line.
+struct GsdMakerAddress
+{
+    QString company;
+    QString street;
+    QString town;   // postal code and town
+    QString region; // province and country
+    QString phone;
+    QString fax;
+    QString email;
+};
+GsdMakerAddress gsdMakerAddress();
+// PROFIBUS ident number of a model's GSD file.
+quint16 profibusIdentNumber(ModelType type);
+
 } // namespace tessaro::build

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "devcomm/update_check.h"
 #include "params/pargen_reader.h"
 #include "project/session.h"
 #include "shell/about_window.h"
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -263,7 +265,7 @@ void TFTessaroFirmWare::setOptionsAction(std::function<bool()> showOptions)
     m_showOptions = std::move(showOptions);
 }
 
-void TFTessaroFirmWare::setUpdateCheck(std::function<bool()> check)
+void TFTessaroFirmWare::setUpdateCheck(UpdateCheck check)
 {
     m_updateCheck = std::move(check);
 }
@@ -424,8 +426,7 @@ void TFTessaroFirmWare::applySnmpRule()
 
 void TFTessaroFirmWare::applyUpdateTimerRule()
 {
-    const Settings &settings = m_session.settings();
-    if (settings.enableInternet && settings.enableUpdate) {
+    if (update_check::timerEnabled(m_session.modelType(), m_session.settings())) {
         if (!m_timerUpdate.isActive())
             m_timerUpdate.start();
     } else {
@@ -437,8 +438,12 @@ void TFTessaroFirmWare::updateTimerTick()
 {
     m_timerUpdate.stop();
     if (m_updateCheck) {
-        // The check blocks while the request lasts; a failure counts as "no newer version".
-        m_updateLink->setVisible(m_updateCheck());
+        // The request runs while the window goes on; its answer shows or hides the link, and a
+        // failure counts as "no newer version".
+        m_updateCheck([window = QPointer<TFTessaroFirmWare>(this)](bool newer) {
+            if (window)
+                window->m_updateLink->setVisible(newer);
+        });
     }
     m_timerUpdate.setInterval(kLaterChecksMs);
     m_timerUpdate.start();

@@ -52,8 +52,10 @@ public:
     void setAboutWindow(TFAbout *about);
     // Shows the software options window modally; true when it was closed with OK.
     void setOptionsAction(std::function<bool()> showOptions);
-    // Asks whether a newer configurator exists (blocking); without it a tick shows nothing.
-    void setUpdateCheck(std::function<bool()> check);
+    // Starts the check for a newer configurator; it calls done(newer) when it ends, without
+    // blocking the window. Without a check a tick shows nothing.
+    using UpdateCheck = std::function<void(std::function<void(bool newer)> done)>;
+    void setUpdateCheck(UpdateCheck check);
 
     // Windows whose texts follow a language change.
     void addLanguageWindow(LanguageAware *window);
@@ -64,7 +66,8 @@ public:
 
     // Enables "Set SNMP Access" and "SNMP MIB" from the project's SNMP map type.
     void applySnmpRule();
-    // Starts or stops the update timer from the two internet settings.
+    // Starts or stops the update timer from the two internet settings (never on a model
+    // without the update check).
     void applyUpdateTimerRule();
     const QTimer &updateTimer() const { return m_timerUpdate; }
     // One tick of the update timer (what the timer runs; tests call it directly).
@@ -115,7 +118,7 @@ private:
     std::function<void()> m_openUpdate;
     std::function<void()> m_scanDecode;
     std::function<bool()> m_showOptions;
-    std::function<bool()> m_updateCheck;
+    UpdateCheck m_updateCheck;
     TFNewProject *m_newProject = nullptr;
     TFOpenProject *m_openProject = nullptr;
     TFAbout *m_about = nullptr;

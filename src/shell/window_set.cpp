@@ -1,9 +1,16 @@
 #include "shell/window_set.h"
 
 #include "compiler/compiler.h"
+#include "descriptions/description_steps.h"
+#include "descriptions/profinet_file_name_dialog.h"
+#include "devcomm/advanced_functions_window.h"
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
+#include "devcomm/update_check.h"
+#include "mbus/mbus_snmp_access_window.h"
+#include "mbus/meter_bus_window.h"
 #include "params/par_gen_window.h"
+#include "project/build_settings.h"
 #include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
@@ -11,11 +18,26 @@
 #include "shell/open_project_dialog.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
+#include "widgets/file_dialogs.h"
 
 namespace tessaro {
 
 WindowSet::WindowSet(Session &session, Notifier &notifier)
-    : m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+    : m_ownFileDialogs(std::make_unique<FileDialogs>()),
+      m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, *m_ownFileDialogs);
+}
+
+WindowSet::WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
+    : m_updateService(std::make_unique<UpdateService>(session.modelType(), build::updateServiceHost())),
+      m_main(std::make_unique<TFTessaroFirmWare>(session, notifier))
+{
+    build(session, notifier, fileDialogs);
+}
+
+void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDialogs)
 {
     TFTessaroFirmWare *main = m_main.get();
 
@@ -30,13 +52,29 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     m_bootTcp = new TFBootTCP(session, notifier, main);
     m_defOffset = new tables::TFDefOffset(session, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
+    m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
+    m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
+    if (session.modelType() == 10 || session.modelType() == 21)
+        m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
+    if (session.modelType() == 21) {
+        m_snmpAccessMBus = new mbus::TFSNMP_Trap_Access_MBus(session, m_clipboard, m_meterBus);
+        m_meterBus->setSnmpAccessEditor(
+            [this](const QList<QStringList> &rows) { return m_snmpAccessMBus->editRows(rows); });
+    }
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
     main->setStepAction(StepButton::PrmGen, [this] { m_parGen->exec(); });
     main->setStepAction(StepButton::DNetNet, [this] { m_dnet->exec(); });
     main->setStepAction(StepButton::DNetOffset, [this] { m_defOffset->exec(); });
+    m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
+    main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
+    main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
+    if (m_meterBus) {
+        m_meterBus->setFileDialogs(&fileDialogs);
+        main->setStepAction(StepButton::MBus, [this] { m_meterBus->exec(); });
+    }
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -50,6 +88,11 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     }
     main->setOptionsAction([this] { return m_softOptions->exec() == QDialog::Accepted; });
     m_softOptions->setLanguageChangedHandler([main] { main->changeLanguage(); });
+    m_softOptions->setUpdateService(m_updateService.get());
+    m_softOptions->setAdvancedFunctionsAction([this] { m_advanceFunctions->exec(); });
+    main->setUpdateCheck([service = m_updateService.get()](std::function<void(bool)> done) {
+        service->check([done = std::move(done)](const UpdateCheckResult &result) { done(result.isUpdate()); });
+    });
 
     main->addLanguageWindow(m_newProject);
     main->addLanguageWindow(m_openProject);
@@ -57,7 +100,13 @@ WindowSet::WindowSet(Session &session, Notifier &notifier)
     main->addLanguageWindow(m_bootTcp);
     main->addLanguageWindow(m_defOffset);
     main->addLanguageWindow(m_dnet);
+    main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
+    main->addLanguageWindow(m_advanceFunctions);
+    if (m_meterBus)
+        main->addLanguageWindow(m_meterBus);
+    if (m_snmpAccessMBus)
+        main->addLanguageWindow(m_snmpAccessMBus);
 }
 
 WindowSet::~WindowSet() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mbus/mbus_editor.h"
 #include "tables/table_grid.h"
 
 #include <memory>
@@ -9,23 +10,36 @@ class TFDefOffset;
 class TFDNet;
 } // namespace tessaro::tables
 
+namespace tessaro::mbus {
+class TFMeter_Bus;
+class TFSNMP_Trap_Access_MBus;
+} // namespace tessaro::mbus
+
 namespace tessaro {
 
+class DescriptionSteps;
+class FileDialogs;
 class Notifier;
 class Session;
 class TFAbout;
+class TFAdvanceFunctions;
 class TFBootTCP;
 class TFNewProject;
 class TFOpenProject;
 class TFParGen;
+class TFProfinetFileName;
 class TFSoftOptions;
 class TFTessaroFirmWare;
+class UpdateService;
 
 // Every window of the desktop program, created once in start-up order (the main window
 // first) and wired to the main window's steps. They live until the set is destroyed.
 class WindowSet
 {
 public:
+    // Windows ask through notifier for message boxes and through fileDialogs for files.
+    WindowSet(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+    // With the real file dialogs.
     WindowSet(Session &session, Notifier &notifier);
     ~WindowSet();
     WindowSet(const WindowSet &) = delete;
@@ -37,23 +51,43 @@ public:
     TFAbout &about() const { return *m_about; }
     TFParGen &parGen() const { return *m_parGen; }
     TFSoftOptions &softOptions() const { return *m_softOptions; }
+    TFAdvanceFunctions &advanceFunctions() const { return *m_advanceFunctions; }
+    UpdateService &updateService() const { return *m_updateService; }
     TFBootTCP &bootTcp() const { return *m_bootTcp; }
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
+    TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
+    // The M-Bus network window of model types 10 and 21; null on the others.
+    mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
+    // Its SNMP access table on model type 21; null on the others.
+    mbus::TFSNMP_Trap_Access_MBus *snmpAccessMBus() const { return m_snmpAccessMBus; }
 
 private:
+    void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs; // the real dialogs when none were handed in
+    // The check for a newer configurator that the main window's timer and the options window
+    // share; it outlives both.
+    std::unique_ptr<UpdateService> m_updateService;
+    // Copy Variable / Copy Node of the M-Bus network window, kept for the program's life.
+    mbus::MBusClipboard m_mbusClipboard;
     std::unique_ptr<TFTessaroFirmWare> m_main;
+    std::unique_ptr<DescriptionSteps> m_descriptionSteps;
     // Owned by the main window, their parent.
     TFNewProject *m_newProject = nullptr;
     TFOpenProject *m_openProject = nullptr;
     TFAbout *m_about = nullptr;
     TFParGen *m_parGen = nullptr;
     TFSoftOptions *m_softOptions = nullptr;
+    TFAdvanceFunctions *m_advanceFunctions = nullptr;
     TFBootTCP *m_bootTcp = nullptr;
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
+    TFProfinetFileName *m_profinetFileName = nullptr;
+    mbus::TFMeter_Bus *m_meterBus = nullptr;
+    mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
 };
 
 } // namespace tessaro

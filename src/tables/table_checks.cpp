@@ -4,6 +4,8 @@
 #include "lang/text_table.h"
 #include "project/workspace.h"
 
+#include <QDir>
+
 namespace tessaro::tables {
 
 namespace {
@@ -40,6 +42,24 @@ RowCheck rangeCheck(int column, qint32 minimum, const QString &maximumLimit, int
         appendLimit);
 }
 
+QString projectFile(const ProjectState &project, const QString &fileName)
+{
+    const QString path = project.filePath(fileName);
+    if (!path.isEmpty())
+        return path;
+    return QDir(project.folder()).filePath(fileName);
+}
+
+bool CheckContext::columnShown(int grid, int column) const
+{
+    if (!schema || grid < 0 || grid >= schema->grids.size())
+        return true;
+    const QList<ColumnDescriptor> &columns = schema->grids.at(grid).columns;
+    if (column < 0 || column >= columns.size())
+        return false;
+    return columns.at(column).visible && columns.at(column).kind != ColumnKind::Hidden;
+}
+
 CheckContext makeCheckContext(const TableSchema &schema, const ProjectState &project, const TextTable &texts)
 {
     CheckContext context;
@@ -49,8 +69,18 @@ CheckContext makeCheckContext(const TableSchema &schema, const ProjectState &pro
     return context;
 }
 
+PreparedTable prepareTable(const TableSchema &schema, const ProjectState &project, const TextTable &texts)
+{
+    PreparedTable prepared{schema, makeCheckContext(schema, project, texts)};
+    if (schema.prepare)
+        schema.prepare(prepared.schema, prepared.context, project);
+    prepared.context.schema = nullptr; // set to the schema in use each time the checks run
+    return prepared;
+}
+
 std::optional<CheckFailure> runChecks(const TableSchema &schema, const TableData &data, CheckContext &context)
 {
+    context.schema = &schema;
     auto text = [&context](int entry) { return context.texts ? context.texts->text(entry) : QString(); };
     for (qsizetype g = 0; g < schema.grids.size() && g < data.size(); ++g) {
         const GridSchema &gridSchema = schema.grids.at(g);
@@ -61,8 +91,8 @@ std::optional<CheckFailure> runChecks(const TableSchema &schema, const TableData
                 const std::optional<RowFailure> failure = check(grid, row, context);
                 if (!failure)
                     continue;
-                QString message =
-                    text(gridSchema.errorPrefixEntry) + QString::number(row + 1) + text(failure->suffixEntry);
+                QString message = text(gridSchema.errorPrefixEntry) + QString::number(row + 1) +
+                                  (failure->suffixEntry >= 0 ? text(failure->suffixEntry) : failure->suffixText);
                 if (failure->appendedLimit)
                     message += QString::number(*failure->appendedLimit);
                 return CheckFailure{message, int(g), row, failure->column};

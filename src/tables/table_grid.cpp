@@ -5,8 +5,20 @@
 namespace tessaro::tables {
 
 TableGrid::TableGrid(int rowCount, int columnCount)
-    : m_rows(qMax(0, rowCount)), m_columns(qMax(0, columnCount)), m_cells(qsizetype(m_rows) * m_columns)
+    : m_rows(qMax(0, rowCount)), m_columns(qMax(0, columnCount)), m_cells(qsizetype(m_rows) * m_columns),
+      m_origins(m_rows, -1)
 {
+}
+
+int TableGrid::origin(int row) const
+{
+    return row >= 0 && row < m_rows ? m_origins.at(row) : -1;
+}
+
+void TableGrid::setOrigin(int row, int origin)
+{
+    if (row >= 0 && row < m_rows)
+        m_origins[row] = origin;
 }
 
 bool TableGrid::contains(int row, int column) const
@@ -43,6 +55,7 @@ void TableGrid::clearRow(int row)
 void TableGrid::clear()
 {
     m_cells.fill(QString());
+    m_origins.fill(-1);
 }
 
 void TableGrid::insertRow(int row)
@@ -52,6 +65,8 @@ void TableGrid::insertRow(int row)
     for (int target = m_rows - 1; target > row; --target)
         for (int column = 0; column < m_columns; ++column)
             m_cells[qsizetype(target) * m_columns + column] = m_cells[qsizetype(target - 1) * m_columns + column];
+    m_origins.insert(row, -1);
+    m_origins.removeLast();
     clearRow(row);
 }
 
@@ -62,25 +77,58 @@ void TableGrid::deleteRow(int row)
     for (int target = row; target < m_rows - 1; ++target)
         for (int column = 0; column < m_columns; ++column)
             m_cells[qsizetype(target) * m_columns + column] = m_cells[qsizetype(target + 1) * m_columns + column];
+    m_origins.removeAt(row);
+    m_origins.append(-1);
     clearRow(m_rows - 1);
 }
 
 TableData makeTableData(const TableSchema &schema)
 {
     TableData data;
-    for (const GridSchema &grid : schema.grids)
-        data.append(TableGrid(grid));
+    for (const GridSchema &gridSchema : schema.grids) {
+        data.append(TableGrid(gridSchema));
+        resetGrid(gridSchema, data.last());
+    }
     return data;
+}
+
+QStringList startCells(const GridSchema &schema)
+{
+    QStringList cells;
+    cells.reserve(schema.columns.size());
+    for (const ColumnDescriptor &column : schema.columns)
+        cells.append(column.startText);
+    return cells;
+}
+
+void resetGrid(const GridSchema &schema, TableGrid &grid)
+{
+    grid.clear();
+    const QStringList cells = startCells(schema);
+    if (std::all_of(cells.cbegin(), cells.cend(), [](const QString &text) { return text.isEmpty(); }))
+        return;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        grid.setRowCells(row, cells);
 }
 
 int usedRowCount(const GridSchema &schema, const TableGrid &grid)
 {
+    if (schema.keyColumn == kNoKeyColumn)
+        return grid.rowCount();
     if (schema.keyColumn < 0 || schema.keyColumn >= grid.columnCount())
         return 0;
+    const auto empty = [&schema](const QString &text) {
+        return schema.blankKeyIsEmpty ? text.trimmed().isEmpty() : text.isEmpty();
+    };
     int row = 0;
-    while (row < grid.rowCount() && !grid.cell(row, schema.keyColumn).isEmpty())
+    while (row < grid.rowCount() && !empty(grid.cell(row, schema.keyColumn)))
         ++row;
     return row;
+}
+
+int savedRowCount(const GridSchema &schema, const TableGrid &grid)
+{
+    return schema.saveEveryRow ? grid.rowCount() : usedRowCount(schema, grid);
 }
 
 PasteDecision decidePaste(const GridSchema &schema, const TableGrid &grid, int row, const RowClipboard &clipboard,
@@ -91,7 +139,8 @@ PasteDecision decidePaste(const GridSchema &schema, const TableGrid &grid, int r
     if (clipboard.cells().size() != grid.columnCount())
         return PasteDecision::WrongCellCount;
     for (int column = 0; column < grid.columnCount(); ++column) {
-        if (column < schema.columns.size() && schema.columns.at(column).kind == ColumnKind::CheckBox)
+        if (column < schema.columns.size() && (schema.columns.at(column).kind == ColumnKind::CheckBox ||
+                                               schema.columns.at(column).kind == ColumnKind::ReadOnly))
             continue;
         const QString &text = grid.cell(row, column);
         if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' '; }))

@@ -35,16 +35,33 @@ public:
     // Every row below row moves up by one; the last row is emptied.
     void deleteRow(int row);
 
+    // Where a row's content came from: the position of its row element in its grid's part of
+    // the file (or in the caller's rows of a window that edits rows in memory), -1 for a row
+    // that was inserted since or made from nothing. Insert and Delete move it with the cells;
+    // clear() forgets it. Lets a table keep another file in step with
+    // its rows when they move.
+    int origin(int row) const;
+    void setOrigin(int row, int origin);
+
 private:
     int m_rows = 0;
     int m_columns = 0;
     QList<QString> m_cells;
+    QList<int> m_origins;
 };
 
+// One grid per grid of the schema, every cell holding its column's start text.
 TableData makeTableData(const TableSchema &schema);
+// The start texts of a grid's columns: the cells of a fresh row.
+QStringList startCells(const GridSchema &schema);
+// Every row of the grid set to the start texts.
+void resetGrid(const GridSchema &schema, TableGrid &grid);
 
-// Number of rows from the first down to the row before the first whose key cell is empty.
+// Number of rows from the first down to the row before the first whose key cell is empty
+// (blanks only count as empty with blankKeyIsEmpty); every row without key column.
 int usedRowCount(const GridSchema &schema, const TableGrid &grid);
+// Number of rows written to the file: the used part, or every row with saveEveryRow.
+int savedRowCount(const GridSchema &schema, const TableGrid &grid);
 
 // The row clipboard that all table windows of the program share: the data cells of one row,
 // hidden columns included. Which grid a copy came from is recorded by each window, not here.
@@ -72,7 +89,7 @@ enum class PasteDecision {
 };
 
 // What Paste Row does with the target row: the checks in their order. A row whose only
-// non-blank cells are check boxes counts as free.
+// non-blank cells are check boxes (or read-only cells) counts as free.
 PasteDecision decidePaste(const GridSchema &schema, const TableGrid &grid, int row, const RowClipboard &clipboard,
                           bool copiedFromThisGrid);
 

@@ -6,6 +6,12 @@
 
 namespace tessaro::tables {
 
+namespace {
+
+const QColor kFixedCellColour(0xf1, 0xec, 0xdc);
+
+} // namespace
+
 TableGridModel::TableGridModel(const TextTable &texts, QObject *parent) : QAbstractTableModel(parent), m_texts(texts)
 {
 }
@@ -15,12 +21,36 @@ void TableGridModel::setGrid(const GridSchema *schema, TableGrid *grid)
     beginResetModel();
     m_schema = schema;
     m_grid = grid;
+    updateLabels();
     endResetModel();
+}
+
+bool TableGridModel::updateLabels()
+{
+    if (!m_schema || !m_grid || !m_schema->rowLabels) {
+        m_labels.clear();
+        return false;
+    }
+    m_labels = m_schema->rowLabels(*m_grid);
+    return true;
+}
+
+QString TableGridModel::rowLabel(int row) const
+{
+    if (!m_schema)
+        return {};
+    if (m_schema->rowLabels)
+        return m_labels.value(row);
+    return QString::number(row + m_schema->rowNumberBase);
 }
 
 void TableGridModel::rowsChangedFrom(int firstRow)
 {
-    if (!m_grid || m_grid->rowCount() == 0 || firstRow >= m_grid->rowCount())
+    if (!m_grid || m_grid->rowCount() == 0)
+        return;
+    if (updateLabels())
+        firstRow = 0; // a label may depend on any row
+    if (firstRow >= m_grid->rowCount())
         return;
     Q_EMIT dataChanged(index(qMax(0, firstRow), 0), index(m_grid->rowCount() - 1, columnCount() - 1));
 }
@@ -59,11 +89,11 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (index.column() == 0) {
         if (role == Qt::DisplayRole)
-            return QString::number(index.row() + m_schema->rowNumberBase);
+            return rowLabel(index.row());
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         if (role == Qt::BackgroundRole)
-            return QColor(0xf1, 0xec, 0xdc); // reads as the fixed column it is
+            return kFixedCellColour; // reads as the fixed column it is
         return {};
     }
     const ColumnDescriptor *column = descriptor(index);
@@ -77,6 +107,8 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return text;
+    if (role == Qt::BackgroundRole && column && column->kind == ColumnKind::ReadOnly)
+        return kFixedCellColour; // not typed into, like the row numbers
     return {};
 }
 
@@ -85,6 +117,8 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
     if (!index.isValid() || !m_grid || index.row() >= m_grid->rowCount() || index.column() == 0 || m_schema->readOnly)
         return false;
     const ColumnDescriptor *column = descriptor(index);
+    if (column && column->kind == ColumnKind::ReadOnly)
+        return false;
     QString text;
     if (column && column->kind == ColumnKind::CheckBox && role == Qt::CheckStateRole)
         text = value.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
@@ -94,6 +128,8 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     m_grid->setCell(index.row(), dataColumn(index.column()), text);
     Q_EMIT dataChanged(index, index);
+    if (updateLabels())
+        Q_EMIT dataChanged(this->index(0, 0), this->index(m_grid->rowCount() - 1, 0));
     return true;
 }
 
@@ -105,6 +141,8 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
     if (index.column() == 0 || m_schema->readOnly)
         return flags;
     const ColumnDescriptor *column = descriptor(index);
+    if (column && column->kind == ColumnKind::ReadOnly)
+        return flags;
     if (column && column->kind == ColumnKind::CheckBox)
         return flags | Qt::ItemIsUserCheckable;
     return flags | Qt::ItemIsEditable;
@@ -125,7 +163,7 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
-            return QString::number(section + m_schema->rowNumberBase);
+            return rowLabel(section);
         return {};
     }
     if (section < 0 || section >= columnCount())

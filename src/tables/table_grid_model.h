@@ -10,9 +10,10 @@ class TextTable;
 
 namespace tessaro::tables {
 
-// The item model of one grid: column 0 the row numbers, then the data columns of the schema
-// over the cells of a TableGrid that the window owns. Check-box cells show as tick boxes and
-// hold "Y" or "N"; an untouched one stays empty.
+// The item model of one grid: column 0 the row numbers (or the grid's row labels), then the
+// data columns of the schema over the cells of a TableGrid that the window owns. Check-box
+// cells show as tick boxes and hold "Y" or "N"; an untouched one stays empty. Read-only
+// columns are shown but not editable.
 class TableGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,8 +30,10 @@ public:
     static int dataColumn(int modelColumn) { return modelColumn - 1; }
     static int modelColumn(int dataColumn) { return dataColumn + 1; }
 
-    // After the window changed cells itself (insert, delete, paste).
+    // After the window changed cells itself (insert, delete, paste); the row labels again.
     void rowsChangedFrom(int firstRow);
+    // The text of the row-number column of a row.
+    QString rowLabel(int row) const;
     // After a language change: the headers again.
     void retranslate();
 
@@ -44,10 +47,13 @@ public:
 private:
     const ColumnDescriptor *descriptor(const QModelIndex &index) const;
     QString headerText(int section) const;
+    // Recomputes the row labels; true when the grid has a label function.
+    bool updateLabels();
 
     const TextTable &m_texts;
     const GridSchema *m_schema = nullptr;
     TableGrid *m_grid = nullptr;
+    QStringList m_labels;
 };
 
 } // namespace tessaro::tables

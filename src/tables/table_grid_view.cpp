@@ -41,6 +41,7 @@ QWidget *TableCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         return nullptr;
     switch (column->kind) {
     case ColumnKind::CheckBox:
+    case ColumnKind::ReadOnly:
         return nullptr;
     case ColumnKind::List: {
         auto *combo = new QComboBox(parent);
@@ -165,9 +166,14 @@ void TableGridView::applyColumnLayout()
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int data = TableGridModel::dataColumn(column);
-        const bool hidden = data < 0 ? !m_model->schema()->showRowNumbers
-                                     : m_model->schema()->columns.at(data).kind == ColumnKind::Hidden;
+        const ColumnDescriptor *descriptor = data < 0 ? nullptr : &m_model->schema()->columns.at(data);
+        const bool hidden = descriptor ? descriptor->kind == ColumnKind::Hidden || !descriptor->visible
+                                       : !m_model->schema()->showRowNumbers;
         setColumnHidden(column, hidden);
+        if (descriptor && descriptor->width > 0) {
+            setColumnWidth(column, descriptor->width);
+            continue;
+        }
         const QString header = m_model->headerData(column, Qt::Horizontal).toString();
         int width = metrics.horizontalAdvance(header) + 24;
         if (column == 0)

@@ -54,7 +54,8 @@ public:
     bool jumpOnEnter() const;
     bool autoSizeOnDoubleClick() const;
 
-    // Hides the hidden columns and gives every column a width from its header.
+    // Hides the hidden and invisible columns and gives every column its set width or one from
+    // its kind and header.
     void applyColumnLayout();
     // Ends an edit in progress, keeping what was typed.
     void commitPendingEdit();

@@ -1,5 +1,6 @@
 #include "tables/table_registry.h"
 
+#include "mbus/mbus_editor.h"
 #include "project/session.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
@@ -13,17 +14,23 @@ namespace tessaro::tables {
 
 namespace {
 
-// Every grid table: the models that have it and its schema. A new table adds one line here.
+// Every grid table: the models that have it and the function building its schema for one of
+// them. A new table adds one line here.
 struct SchemaRegistration
 {
     QList<ModelType> models;
-    const TableSchema &(*schema)();
+    TableSchema (*schema)(ModelType type);
 };
+
+TableSchema deviceNetNetworkSchema(ModelType)
+{
+    return devicenet::networkSchema();
+}
 
 const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
-        {{1}, &devicenet::networkSchema},
+        {{1}, &deviceNetNetworkSchema},
     };
     return registrations;
 }
@@ -39,62 +46,143 @@ std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
     return offsets.checkMessage(session.texts());
 }
 
-// Tables whose file is not a grid table file, with their own check.
+std::optional<QString> checkStoredMBusNetwork(const Session &session)
+{
+    return mbus::checkStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                    tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
+Result<QString> saveStoredMBusNetwork(const Session &session)
+{
+    return mbus::saveStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                   tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
+// The offsets window's OK on the stored files: load (an error leaves the file alone), the
+// duplicate check, write.
+Result<QString> saveStoredDeviceNetOffsets(const Session &session)
+{
+    devicenet::DeviceNetOffsets offsets;
+    const QString path = tableFilePath(session, devicenet::kOffsetsFile);
+    const Status status = offsets.load(tableFilePath(session, QStringLiteral("ParGen.xml")),
+                                       tableFilePath(session, devicenet::kNetworkFile), path);
+    if (!status)
+        return status.error();
+    if (const std::optional<QString> duplicate = offsets.duplicateOutputMessage(session.texts()))
+        return Error(*duplicate);
+    const Status saved = offsets.save(path, session.model().swVersion);
+    if (!saved)
+        return saved.error();
+    return path;
+}
+
+// Tables whose file is not a grid table file, with their own check and save.
 struct CustomRegistration
 {
     QList<ModelType> models;
     QString fileName;
     std::optional<QString> (*check)(const Session &session);
+    Result<QString> (*save)(const Session &session);
 };
 
 const QList<CustomRegistration> &customRegistrations()
 {
     static const QList<CustomRegistration> registrations = {
-        {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets},
+        {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets, &saveStoredDeviceNetOffsets},
+        {{10, 21}, mbus::kNetworkFileName, &checkStoredMBusNetwork, &saveStoredMBusNetwork},
     };
     return registrations;
+}
+
+// The table as the window shows it from the stored file: prepared, loaded, with the context
+// of its checks.
+struct StoredGrid
+{
+    PreparedTable prepared;
+    TableData data;
+    TableLoad load;
+};
+
+StoredGrid loadStoredGrid(const TableSchema &schema, const Session &session)
+{
+    StoredGrid stored{prepareTable(schema, session.project(), session.texts()), {}, {}};
+    stored.data = makeTableData(stored.prepared.schema);
+    stored.load = loadTable(stored.prepared.schema, tableFilePath(session, schema.fileName), stored.data);
+    return stored;
 }
 
 } // namespace
 
 QString tableFilePath(const Session &session, const QString &fileName)
 {
-    const QString path = session.project().filePath(fileName);
-    if (!path.isEmpty())
-        return path;
-    return QDir(session.project().folder()).filePath(fileName);
+    return projectFile(session.project(), fileName);
 }
 
 std::optional<QString> checkStoredGridTable(const TableSchema &schema, const Session &session)
 {
-    TableData data = makeTableData(schema);
-    const Status loaded = loadTableFile(schema, tableFilePath(session, schema.fileName), data);
-    if (!loaded)
-        return loaded.error().message;
-    CheckContext context = makeCheckContext(schema, session.project(), session.texts());
-    if (const std::optional<CheckFailure> failure = runChecks(schema, data, context))
+    StoredGrid stored = loadStoredGrid(schema, session);
+    if (!stored.load.complete())
+        return stored.load.message();
+    if (const std::optional<CheckFailure> failure =
+            runChecks(stored.prepared.schema, stored.data, stored.prepared.context))
         return failure->message;
     return std::nullopt;
 }
 
-QList<const TableSchema *> tableSchemas(ModelType type)
+Result<QString> saveStoredGridTable(const TableSchema &schema, const Session &session)
 {
-    QList<const TableSchema *> schemas;
+    StoredGrid stored = loadStoredGrid(schema, session);
+    if (!stored.load.complete())
+        return Error(stored.load.message());
+    if (const std::optional<CheckFailure> failure =
+            runChecks(stored.prepared.schema, stored.data, stored.prepared.context))
+        return Error(failure->message);
+    const QString path = tableFilePath(session, schema.fileName);
+    const Status saved =
+        saveTableFile(stored.prepared.schema, stored.data, tableSwVersion(schema, session.model().swVersion), path);
+    if (!saved)
+        return saved.error();
+    if (stored.prepared.schema.afterSave) {
+        const Status followed = stored.prepared.schema.afterSave(stored.data, session.project());
+        if (!followed)
+            return followed.error();
+    }
+    return path;
+}
+
+QList<TableSchema> tableSchemas(ModelType type)
+{
+    QList<TableSchema> schemas;
     for (const SchemaRegistration &registration : schemaRegistrations())
         if (registration.models.contains(type))
-            schemas.append(&registration.schema());
+            schemas.append(registration.schema(type));
     return schemas;
+}
+
+std::optional<TableSchema> tableSchema(ModelType type, const QString &fileName)
+{
+    for (const SchemaRegistration &registration : schemaRegistrations()) {
+        if (!registration.models.contains(type))
+            continue;
+        TableSchema schema = registration.schema(type);
+        if (schema.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return schema;
+    }
+    return std::nullopt;
 }
 
 QList<StoredTable> storedTables(ModelType type)
 {
     QList<StoredTable> tables;
-    for (const TableSchema *schema : tableSchemas(type))
+    for (const TableSchema &built : tableSchemas(type)) {
+        const auto schema = std::make_shared<const TableSchema>(built);
         tables.append({schema->fileName, schema,
-                       [schema](const Session &session) { return checkStoredGridTable(*schema, session); }});
+                       [schema](const Session &session) { return checkStoredGridTable(*schema, session); },
+                       [schema](const Session &session) { return saveStoredGridTable(*schema, session); }});
+    }
     for (const CustomRegistration &registration : customRegistrations())
         if (registration.models.contains(type))
-            tables.append({registration.fileName, nullptr, registration.check});
+            tables.append({registration.fileName, nullptr, registration.check, registration.save});
 
     const QStringList order = catalogue::projectFiles(type);
     std::stable_sort(tables.begin(), tables.end(), [&order](const StoredTable &a, const StoredTable &b) {

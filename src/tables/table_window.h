@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/language_aware.h"
+#include "tables/table_file.h"
 #include "tables/table_grid.h"
 #include "tables/table_schema.h"
 #include "tables/user_prompter.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -25,22 +27,33 @@ class TableGridView;
 
 // A modal table editor driven by its schema: title panel, one grid or one grid per tab, and
 // the buttons Insert Row, Delete Row (Copy Row, Paste Row), OK and Cancel. Each showing starts
-// from the file; OK checks, then replaces the file; Cancel discards.
+// from the file, with the schema prepared anew from the project; OK checks, then replaces the
+// file (asking first when the file did not load whole); Cancel discards. With setRows the
+// window edits rows the caller holds instead of a file.
 class TableWindow : public QDialog, public LanguageAware
 {
     Q_OBJECT
 
 public:
     // The clipboard is the one all table windows share; whoever creates the windows owns it.
+    // The window keeps its own copy of the schema.
     TableWindow(Session &session, RowClipboard &clipboard, const TableSchema &schema, QWidget *parent = nullptr);
     ~TableWindow() override;
 
     // Replaces the message boxes (tests); null restores the standard boxes.
     void setPrompter(UserPrompter *prompter);
 
+    // From now on the window shows these rows (one grid per grid of the schema, any row count)
+    // instead of reading the file, and OK, once the checks pass, closes without writing: the
+    // caller takes the rows from tableData() when exec() returned Accepted.
+    void setRows(const TableData &rows);
+    bool editsRowsInMemory() const { return m_inMemory; }
+
     void Set_Lang() override;
 
-    // What a showing does: empty every cell, compute the limits, load the file.
+    // What a showing does: prepare the schema from the project (row counts, lists, visibility,
+    // widths, limits), set every cell to its start text, load the file (or the caller's rows)
+    // and say when the file did not load whole.
     void FormShow();
     // Runs the checks; shows the first failure and puts the cursor on it. True when all pass.
     bool Controllo_Dati();
@@ -49,7 +62,10 @@ public:
     void Copy_Row();
     void Paste_Row();
 
+    // The schema as shown now (after the prepare function of the last showing).
     const TableSchema &schema() const { return m_schema; }
+    // How the file loaded at the last showing.
+    const TableLoad &lastLoad() const { return m_load; }
     TableData &tableData() { return m_data; }
     TableGridView *gridView(int grid) const;
     // gridView with any open cell edit committed.
@@ -61,16 +77,24 @@ protected:
     void showEvent(QShowEvent *event) override;
     UserPrompter &prompter() { return *m_prompter; }
     Session &session() { return m_session; }
+    // A button of the window's own beside the row buttons (before OK and Cancel).
+    QPushButton *addButton(const char *objectName);
+    // After the window changed cells of a grid itself: the grid shows them.
+    void refreshGrid(int grid, int fromRow = 0);
 
 private:
     void Btn_OKClick();
-    void refreshGrid(int grid, int fromRow = 0);
+    void applyGridLayout();
 
     Session &m_session;
     RowClipboard &m_clipboard;
-    const TableSchema &m_schema;
+    const TableSchema m_baseSchema;
+    TableSchema m_schema; // m_baseSchema prepared for the current showing
     TableData m_data;
     CheckContext m_limits;
+    TableLoad m_load;
+    bool m_inMemory = false;
+    TableData m_rows;          // the caller's rows
     int m_copiedFromGrid = -1; // grid of this window that filled the clipboard since the last show
 
     UserPrompter m_standardPrompter;
@@ -86,6 +110,7 @@ private:
     QPushButton *m_delete = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_paste = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
 };
 
 } // namespace tessaro::tables

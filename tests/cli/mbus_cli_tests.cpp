@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 using namespace tessaro;
 
 namespace {
@@ -121,6 +123,92 @@ TEST(MbusCli, ReadsOneTelegramPerLineWithoutArguments)
     EXPECT_TRUE(out.contains(QStringLiteral("telegram 1: primary address 5")));
     EXPECT_TRUE(out.contains(QStringLiteral("telegram 2: primary address 120")));
     EXPECT_TRUE(err.contains(QStringLiteral("telegram 3: not a valid long frame: length")));
+}
+
+// A long frame in hexadecimal from the bytes after the L fields (C, A, CI, ...), with its checksum.
+QString frameHex(const QByteArray &inside)
+{
+    QByteArray frame =
+        QByteArray::fromHex("68") + char(inside.size()) + char(inside.size()) + QByteArray::fromHex("68") + inside;
+    quint8 sum = 0;
+    for (const char c : inside)
+        sum = quint8(sum + quint8(c));
+    frame += char(sum);
+    frame += char(0x16);
+    return QString::fromLatin1(frame.toHex(' '));
+}
+
+// Meter 12345678 with a string holding control bytes, a plain-text unit that is a control byte, a
+// BCD value in the meter's error digits and two bytes of manufacturer data; and a telegram whose
+// CI is not decoded.
+const QByteArray kHeader = QByteArray::fromHex("080572"
+                                               "78563412"
+                                               "4304"
+                                               "01"
+                                               "07"
+                                               "2A"
+                                               "00"
+                                               "0000");
+const QString kMarkedMeter = frameHex(kHeader + QByteArray::fromHex("0D7803074101"
+                                                                    "017C010105"
+                                                                    "0A160A00"
+                                                                    "0F0102"));
+const QString kOtherCi = frameHex(QByteArray::fromHex("080951") + kHeader.mid(3) + QByteArray::fromHex("2F"));
+
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c != u'\n' && (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F));
+    });
+}
+
+TEST(MbusCli, ShowsErrorsNotesAndManufacturerDataWithoutControlCharacters)
+{
+    const CliRun text = runCli({QStringLiteral("mbus"), QStringLiteral("decode"), kMarkedMeter, kOtherCi});
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    EXPECT_FALSE(hasControlCharacter(text.out)) << text.out.toStdString();
+    for (const QString &expected :
+         {QStringLiteral("value \"\\x01A\\x07\""), QStringLiteral("plain-text unit \"\\x01\""),
+          QStringLiteral("value \"000A\""), QStringLiteral("error \"BCD digits out of range\""),
+          QStringLiteral("manufacturer data 0102"), QStringLiteral("telegram 2: primary address 9"),
+          QStringLiteral("note: CI 0x51 not decoded")})
+        EXPECT_TRUE(text.out.contains(expected)) << qPrintable(expected) << "\n" << text.out.toStdString();
+
+    const CliRun json =
+        runCli({QStringLiteral("--json"), QStringLiteral("mbus"), QStringLiteral("decode"), kMarkedMeter, kOtherCi});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    EXPECT_FALSE(hasControlCharacter(json.out));
+    EXPECT_FALSE(json.out.contains(QStringLiteral("\\u00"))) << json.out.toStdString();
+    const QJsonArray meters = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(meters.size(), 2);
+    const QJsonObject marked = meters[0].toObject();
+    EXPECT_EQ(marked[QStringLiteral("manufacturerData")].toString(), QStringLiteral("0102"));
+    EXPECT_FALSE(marked.contains(QStringLiteral("note")));
+    const QJsonArray records = marked[QStringLiteral("records")].toArray();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].toObject()[QStringLiteral("value")].toString(), QStringLiteral("\\x01A\\x07"));
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("plainTextUnit")].toString(), QStringLiteral("\\x01"));
+    EXPECT_EQ(records[2].toObject()[QStringLiteral("error")].toString(), QStringLiteral("BCD digits out of range"));
+    EXPECT_FALSE(records[0].toObject().contains(QStringLiteral("error")));
+    const QJsonObject other = meters[1].toObject();
+    EXPECT_EQ(other[QStringLiteral("note")].toString(), QStringLiteral("CI 0x51 not decoded"));
+    EXPECT_TRUE(other[QStringLiteral("records")].toArray().isEmpty());
+}
+
+// A water meter that names its units and its customer in texts (plain-text VIF and a string).
+TEST(MbusCli, ValuesOfPlainTextUnitsAndStrings)
+{
+    const CliRun run = runCli({QStringLiteral("--json"), QStringLiteral("mbus"), QStringLiteral("decode"),
+                               corpusTelegram(QStringLiteral("ACW_Itron-CYBLE-M-Bus-14.hex"))});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject meter = QJsonDocument::fromJson(run.out.toUtf8()).array().at(0).toObject();
+    EXPECT_EQ(meter[QStringLiteral("manufacturerData")].toString(), QStringLiteral("00011F"));
+    const QJsonArray records = meter[QStringLiteral("records")].toArray();
+    ASSERT_EQ(records.size(), 7);
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("plainTextUnit")].toString(), QStringLiteral("cust. ID"));
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("value")].toString(), QStringLiteral("09LA076755"));
+    EXPECT_EQ(records[3].toObject()[QStringLiteral("plainTextUnit")].toString(), QStringLiteral("bat. time"));
+    EXPECT_EQ(records[3].toObject()[QStringLiteral("value")].toString(), QStringLiteral("2516"));
 }
 
 TEST(MbusCli, UsageErrors)

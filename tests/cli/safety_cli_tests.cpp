@@ -96,6 +96,8 @@ TEST_F(SafetyCli, WriteFailuresAreReportedAndKeepTheOldFile)
         {"open", "1", words({"open", "plant"}), "Tessaro.xml", "plant"},
         {"update-job", "6", words({"update-job", "--project", "plant", "--ip", "192.168.2.9"}), "Ethernet_Update.xml",
          "Job file"},
+        {"table save", "1", words({"table", "save", "--project", "plant", "--table", "DNETM_Net.xml"}),
+         "PROJECTS/plant/DNETM_Net.xml", "DNETM_Net.xml"},
     };
     const WriteFault faults[] = {WriteFault::NoSpaceAtOnce, WriteFault::FailsPartWay, WriteFault::FileSizeLimit};
     for (const Writer &writer : writers) {
@@ -243,6 +245,7 @@ TEST_F(SafetyCli, HostileFilesAreRefusedByEveryReader)
         {"table check DNETM_DefOff.xml", "1", "DNETM_DefOff.xml",
          words({"table", "check", "--project", "plant", "--table", "DNETM_DefOff.xml"}), true},
         {"update-job", "18", "ParGen.xml", words({"update-job", "--project", "plant", "--ip", "192.168.2.9"}), true},
+        {"mbus network show", "10", "M_Bus.xml", words({"mbus", "network", "show", "--project", "plant"}), true},
         {"bank dump", "1", "bin/bank.bin", {}, false},
     };
     for (const Reader &reader : readers) {

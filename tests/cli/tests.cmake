@@ -6,3 +6,9 @@ target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/devcomm_cli_t
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tables_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/safety_cli_tests.cpp)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/describe_cli_tests.cpp)
+# Device services and the update check; one test runs the real tessaro-cli.
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/device_cli_tests.cpp)
+target_compile_definitions(tessaro_cli_tests PRIVATE TESSARO_CLI="$<TARGET_FILE:tessaro-cli>")
+add_dependencies(tessaro_cli_tests tessaro-cli)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_network_cli_tests.cpp)

@@ -16,6 +16,7 @@ TEST(SoftwareOptionsPages, DependOnTheModel)
         QList<OptionsPage> pages;
     };
     const Case cases[] = {
+        {0, {P::Language, P::ConnectionOptions}},
         {1, {P::Language, P::ConnectionOptions}},
         {4, {P::Language, P::ConnectionOptions, P::AdvancedFunctions}},
         {25, {P::Language, P::ConnectionOptions, P::AdvancedFunctions}},
@@ -26,6 +27,29 @@ TEST(SoftwareOptionsPages, DependOnTheModel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(optionsPages(c.type), c.pages);
+    }
+}
+
+TEST(SoftwareOptionsPages, ConnectionEnablingRule)
+{
+    struct Case
+    {
+        bool internet;
+        bool update;
+        bool updateBox;
+        bool checkButton;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {false, true, false, false}, // ticked but disabled: no check button either
+        {true, false, true, false},
+        {true, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.internet << c.update);
+        const ConnectionEnabling enabling = connectionEnabling(c.internet, c.update);
+        EXPECT_EQ(enabling.updateBox, c.updateBox);
+        EXPECT_EQ(enabling.checkButton, c.checkButton);
     }
 }
 

@@ -8,8 +8,10 @@
 #include "shell/open_project_dialog.h"
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
+#include "support/http_test_server.h"
 #include "support/test_support.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -41,20 +43,37 @@ void writeFlag(const QString &path, QColor colour)
     ASSERT_TRUE(flag.save(path, "BMP"));
 }
 
-TEST(SoftOptions, ShowsOnlyTheLanguagePage)
+TEST(SoftOptions, ShowsThePagesOfTheModel)
 {
-    for (const ModelType type : {1, 4, 15, 1018}) {
-        SCOPED_TRACE(type);
+    struct Case
+    {
+        ModelType type;
+        QStringList tabs;
+    };
+    const QString language = QStringLiteral("Language");
+    const QString connection = QStringLiteral("Connection Options");
+    const Case cases[] = {
+        {0, {language, connection}},
+        {4, {language, connection, QStringLiteral("Advanced Functions")}},
+        {25, {language, connection, QStringLiteral("Advanced Functions")}},
+        {15, {language, connection, QStringLiteral("Software Settings")}},
+        {1018, {language}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
         test::TempWorkspace workspace;
-        Session session(type, workspace.path());
+        Session session(c.type, workspace.path());
         session.start();
         test::RecordingNotifier notifier;
         TFSoftOptions options(session, notifier);
         options.show();
         EXPECT_EQ(options.windowTitle(), QStringLiteral("Software Options"));
         const QTabWidget *pages = child<QTabWidget>(&options, QStringLiteral("PC_Options"));
-        ASSERT_EQ(pages->count(), 1);
-        EXPECT_EQ(pages->tabText(0), QStringLiteral("Language"));
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            tabs.append(pages->tabText(i));
+        EXPECT_EQ(tabs, c.tabs);
+        EXPECT_EQ(pages->currentIndex(), 0);
         EXPECT_EQ(child<QPushButton>(&options, QStringLiteral("Btn_OK"))->text(), QStringLiteral("OK"));
         EXPECT_EQ(child<QPushButton>(&options, QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Cancel"));
         // No language file at all: no slot, English texts.
@@ -62,8 +81,160 @@ TEST(SoftOptions, ShowsOnlyTheLanguagePage)
             EXPECT_TRUE(child<QLabel>(&options, QStringLiteral("L_Lang%1").arg(slot))->isHidden());
         EXPECT_EQ(child<QLabel>(&options, QStringLiteral("L_Selected_Language"))->text(),
                   QStringLiteral("Selected Language : English"));
+        for (int i = 1; i < pages->count(); ++i) {
+            const_cast<QTabWidget *>(pages)->setCurrentIndex(i);
+            test::savePng(&options, QStringLiteral("software_options_%1_page%2").arg(c.type).arg(i + 1));
+        }
         options.close();
     }
+}
+
+TEST(SoftOptions, ConnectionOptionsFollowTheEnablingRule)
+{
+    test::TempWorkspace workspace;
+    Session session(1, workspace.path());
+    session.start();
+    session.settings().enableInternet = false;
+    session.settings().enableUpdate = true;
+    test::RecordingNotifier notifier;
+    TFSoftOptions options(session, notifier);
+    options.show();
+    QCheckBox *internet = child<QCheckBox>(&options, QStringLiteral("CB_En_Con"));
+    QCheckBox *atStart = child<QCheckBox>(&options, QStringLiteral("CB_Update"));
+    QPushButton *check = child<QPushButton>(&options, QStringLiteral("Btn_Check_Update"));
+    EXPECT_EQ(internet->text(), QStringLiteral("Enable Internet Connection"));
+    EXPECT_EQ(atStart->text(), QStringLiteral("Check Software Update at Start of Program"));
+    EXPECT_EQ(check->text(), QStringLiteral("Check Available Update"));
+    child<QTabWidget>(&options, QStringLiteral("PC_Options"))->setCurrentIndex(1);
+    EXPECT_GT(atStart->mapTo(&options, QPoint()).x(), internet->mapTo(&options, QPoint()).x()); // indented
+    EXPECT_TRUE(child<QLabel>(&options, QStringLiteral("LL_Update_Result"))->isHidden());
+
+    EXPECT_FALSE(internet->isChecked());
+    EXPECT_TRUE(atStart->isChecked());
+    EXPECT_FALSE(atStart->isEnabled());
+    EXPECT_FALSE(check->isEnabled());
+    internet->click();
+    EXPECT_TRUE(atStart->isEnabled());
+    EXPECT_TRUE(check->isEnabled());
+    atStart->click();
+    EXPECT_FALSE(check->isEnabled());
+    atStart->click();
+    EXPECT_TRUE(check->isEnabled());
+    // Internet off again while the start-up check stays ticked: stored as ticked.
+    internet->click();
+    EXPECT_FALSE(atStart->isEnabled());
+    EXPECT_FALSE(check->isEnabled());
+    QTest::mouseClick(child<QPushButton>(&options, QStringLiteral("Btn_OK")), Qt::LeftButton);
+    EXPECT_FALSE(session.settings().enableInternet);
+    EXPECT_TRUE(session.settings().enableUpdate);
+
+    // Cancel changes no setting.
+    options.show();
+    internet->click();
+    EXPECT_TRUE(internet->isChecked());
+    QTest::mouseClick(child<QPushButton>(&options, QStringLiteral("Btn_Cancel")), Qt::LeftButton);
+    EXPECT_FALSE(session.settings().enableInternet);
+    // Shown again: the boxes come from the settings.
+    options.show();
+    EXPECT_FALSE(internet->isChecked());
+    options.close();
+}
+
+TEST(SoftOptions, SoftwareSettingsOfModel15)
+{
+    test::TempWorkspace workspace;
+    Session session(15, workspace.path());
+    session.start();
+    session.settings().doubleClickAutoSize = true;
+    test::RecordingNotifier notifier;
+    TFSoftOptions options(session, notifier);
+    options.show();
+    QCheckBox *jump = child<QCheckBox>(&options, QStringLiteral("CB_Jump_Field"));
+    QCheckBox *autoSize = child<QCheckBox>(&options, QStringLiteral("CB_Auto_Size"));
+    EXPECT_EQ(jump->text(), QStringLiteral("Jump into next field in the tables by pressing the Enter Key"));
+    EXPECT_EQ(autoSize->text(), QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
+    EXPECT_FALSE(jump->isChecked());
+    EXPECT_TRUE(autoSize->isChecked());
+    jump->setChecked(true);
+    autoSize->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(&options, QStringLiteral("Btn_OK")), Qt::LeftButton);
+    EXPECT_TRUE(session.settings().enableJumpFieldTables);
+    EXPECT_FALSE(session.settings().doubleClickAutoSize);
+}
+
+TEST(SoftOptions, CheckAvailableUpdateShowsTheAnswer)
+{
+    test::TempWorkspace workspace;
+    Session session(1, workspace.path());
+    session.start();
+    session.settings().enableInternet = true;
+    session.settings().enableUpdate = true;
+    test::RecordingNotifier notifier;
+    test::HttpTestServer server;
+    UpdateService service(1, server.baseUrl());
+    service.setTimeout(2000);
+    TFSoftOptions options(session, notifier);
+    options.setUpdateService(&service);
+    options.show();
+    child<QTabWidget>(&options, QStringLiteral("PC_Options"))->setCurrentIndex(1);
+    QPushButton *check = child<QPushButton>(&options, QStringLiteral("Btn_Check_Update"));
+    QLabel *result = child<QLabel>(&options, QStringLiteral("LL_Update_Result"));
+
+    struct Case
+    {
+        const char *name;
+        test::HttpTestServer::Response response;
+        QString text;
+    };
+    const Case cases[] = {
+        {"newer", {200, "VER. 9.999", 300}, QStringLiteral("New Version Available. Click Here for more Details")},
+        {"same", {200, "VER. 0.000"}, QStringLiteral("No Update Available")},
+        {"failed", {503, "busy"}, QStringLiteral("Update check failed: HTTP status 503")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setResponse(c.response);
+        QTest::mouseClick(check, Qt::LeftButton);
+        // Only this window waits, disabled, until the answer.
+        EXPECT_FALSE(options.isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return options.isEnabled(); }, 10000));
+        EXPECT_TRUE(result->isVisible());
+        EXPECT_TRUE(result->text().contains(c.text)) << result->text().toStdString();
+        if (QString::fromLatin1(c.name) == u"newer") {
+            EXPECT_TRUE(result->text().contains(catalogue::downloadPage(1).toString()));
+            test::savePng(&options, QStringLiteral("software_options_update"));
+        }
+    }
+    EXPECT_EQ(server.requests().size(), 3);
+    // Shown again: the result is hidden.
+    options.close();
+    options.show();
+    EXPECT_TRUE(result->isHidden());
+    options.close();
+}
+
+TEST(SoftOptions, AdvancedFunctionsOpenFromTheirPage)
+{
+    test::TempWorkspace workspace;
+    Session session(4, workspace.path());
+    test::RecordingNotifier notifier;
+    WindowSet windows(session, notifier);
+    TFSoftOptions &options = windows.softOptions();
+    options.show();
+    child<QTabWidget>(&options, QStringLiteral("PC_Options"))->setCurrentIndex(2);
+    QPushButton *open = child<QPushButton>(&options, QStringLiteral("Btn_Advance_Functions"));
+    EXPECT_EQ(open->text(), QStringLiteral("Open Advance Functions Page"));
+    QString opened;
+    bool modal = false;
+    test::whenModal([&opened, &modal](QWidget *dialog) {
+        opened = dialog->objectName();
+        modal = dialog->isModal();
+        dialog->close();
+    });
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("TFAdvanceFunctions"));
+    EXPECT_TRUE(modal);
+    options.close();
 }
 
 TEST(SoftOptions, LanguagePagesOfSixSlots)

@@ -1,6 +1,7 @@
 # Tests of the software options window.
 # Tests of devcomm/: add sources with target_sources(tessaro_core_tests|tessaro_ui_tests|tessaro_cli_tests PRIVATE ...).
 include(${CMAKE_CURRENT_LIST_DIR}/options_tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/services_tests.cmake)
 
 # Ethernet update job.
 target_sources(tessaro_core_tests PRIVATE

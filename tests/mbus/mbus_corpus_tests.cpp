@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -89,6 +90,38 @@ QString referenceFunction(const QString &ours)
     return ours;
 }
 
+// The reference calls the counters of the fixed data structure "Actual value".
+QString normalisedFunction(const QString &reference)
+{
+    if (reference == u"Actual value")
+        return QStringLiteral("Instantaneous value");
+    return reference;
+}
+
+// Long binary numbers: ours "0x173E..", the reference's "17 3E ..".
+QString normalisedText(QString text)
+{
+    if (text.startsWith(u"0x"))
+        text.remove(0, 2);
+    text.remove(u' ');
+    return text.toUpper();
+}
+
+// The bytes of a hexadecimal text, sorted: the reference writes some manufacturer blocks in
+// telegram order and some reversed.
+QByteArray sortedBytes(const QString &hex)
+{
+    QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
+}
+
 // Our date texts ("31/12/13", "31/12/13 08:30") against the reference's ISO dates.
 bool sameDate(const QString &ours, const QString &reference)
 {
@@ -126,11 +159,16 @@ QStringList compareWithReference(const TSlave_MBus &meter, const std::vector<Ref
 {
     QStringList differences;
     std::vector<const ReferenceRecord *> records;
+    QString manufacturerData;
     for (const ReferenceRecord &r : reference) {
-        // The reference lists the manufacturer-specific tail as a record; we end the walk there.
-        if (r.function != u"Manufacturer specific" && r.function != u"More records follow")
+        // The reference lists the manufacturer-specific tail as a record; we keep it on the meter.
+        if (r.function == u"Manufacturer specific" || r.function == u"More records follow")
+            manufacturerData += r.value;
+        else
             records.push_back(&r);
     }
+    if (sortedBytes(manufacturerData) != sortedBytes(meter.manufacturerData))
+        differences << QStringLiteral("manufacturer data: %1 / %2").arg(meter.manufacturerData, manufacturerData);
     if (records.size() != meter.List_Var.size())
         differences
             << QStringLiteral("records: %1 here, %2 in the reference").arg(meter.List_Var.size()).arg(records.size());
@@ -139,7 +177,7 @@ QStringList compareWithReference(const TSlave_MBus &meter, const std::vector<Ref
         const TVariable_MBus &v = meter.List_Var[i];
         const ReferenceRecord &r = *records[i];
         const QString where = QStringLiteral("record %1: ").arg(i);
-        if (referenceFunction(v.FunctionFieldStr) != r.function)
+        if (referenceFunction(v.FunctionFieldStr) != normalisedFunction(r.function))
             differences << where + QStringLiteral("function %1 / %2").arg(v.FunctionFieldStr, r.function);
         if (v.storage_number != r.storage)
             differences << where + QStringLiteral("storage %1 / %2").arg(v.storage_number).arg(r.storage);
@@ -160,7 +198,7 @@ QStringList compareWithReference(const TSlave_MBus &meter, const std::vector<Ref
             if (std::fabs(ours - theirs) > 1e-6 + 1e-9 * std::fabs(theirs))
                 differences
                     << where + QStringLiteral("value %1 %2 / %3 %4").arg(v.ValueStr, v.Desc_Type_Data, r.value, r.unit);
-        } else if (oursNumeric != theirsNumeric) {
+        } else if (oursNumeric != theirsNumeric || normalisedText(v.ValueStr) != normalisedText(r.value)) {
             differences << where +
                                QStringLiteral("value %1 %2 / %3 %4").arg(v.ValueStr, v.Desc_Type_Data, r.value, r.unit);
         }
@@ -189,8 +227,10 @@ TEST(MbusCorpus, EveryWiredTelegramPassesTheChecksAndDecodes)
         std::vector<TSlave_MBus> meters;
         const StoredSlave stored = Store_Wired_Slave(meters, -1, bytesOf(telegram), environment());
         ASSERT_EQ(stored.index, 0);
+        EXPECT_TRUE(meters[0].note.isEmpty()) << meters[0].note.toStdString();
         for (const TVariable_MBus &v : meters[0].List_Var) {
-            EXPECT_FALSE(v.ValueStr.isEmpty() && v.dimension != 13 && (v.VIF & 0x7F) != 0x7C);
+            EXPECT_FALSE(v.ValueStr.isEmpty() && !(v.dimension == 13 && v.nbyte == 0));
+            EXPECT_FALSE(hasControlCharacter(v.ValueStr)) << v.ValueStr.toStdString();
             EXPECT_FALSE(v.FunctionFieldStr.isEmpty());
         }
     }

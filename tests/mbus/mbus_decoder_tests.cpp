@@ -113,7 +113,7 @@ TEST(MbusDecoder, ValuesAndUnits)
         {"VIF 0x7B alone", {0x01, 0x7B, 0x07}, "", "7", 19, 0},
         {"variable BCD", {0x0D, 0x13, 0xC2, 0x34, 0x12}, "Volume m3", "1.234", 2, 0},
         {"variable negative BCD", {0x0D, 0x13, 0xD2, 0x34, 0x12}, "Volume m3", "-1.234", 2, 0},
-        {"variable binary is not decoded", {0x0D, 0x13, 0xE2, 0x34, 0x12}, "Volume m3", "0", 2, 0},
+        {"variable binary", {0x0D, 0x13, 0xE2, 0x34, 0x12}, "Volume m3", "4.66", 2, 0},
         {"volts after VIF 0xFD", {0x02, 0xFD, 0x48, 0xFC, 0x08}, "Electric Units Volts", "230", 19, 38},
         {"credit", {0x02, 0xFD, 0x01, 0x10, 0x27}, "Credit of (currency units)", "100", 19, 1},
         {"reserved 0xFD code", {0x01, 0xFD, 0x23, 0x05}, "Reserved", "5", 19, 0},
@@ -235,7 +235,7 @@ TEST(MbusDecoder, VariableLengthTexts)
     ASSERT_EQ(ascii.list.size(), 1u);
     EXPECT_EQ(ascii.list[0].DataFieldStr, QStringLiteral("Variable Length - ASCII String with 5characters"));
     EXPECT_EQ(ascii.list[0].descdim, QStringLiteral("Variable length: ASCII string with 5 characters"));
-    EXPECT_EQ(ascii.list[0].ValueStr, QStringLiteral("0"));
+    EXPECT_EQ(ascii.list[0].ValueStr, QStringLiteral("ABCDE")); // sent last character first
     EXPECT_EQ(ascii.list[0].totdati, QStringLiteral("4544434241"));
 
     // Bytes past the eighth are added into dato_B again.
@@ -263,7 +263,7 @@ TEST(MbusDecoder, PlainTextUnit)
     EXPECT_EQ(v.vifvalue, -1);
     EXPECT_EQ(v.type_data, 21);
     EXPECT_EQ(v.Desc_Type_Data, QStringLiteral("Vif in following String"));
-    EXPECT_EQ(v.ValueStr, QStringLiteral("A"));
+    EXPECT_EQ(v.ValueStr, QStringLiteral("65")); // the 8-bit integer 0x41
 
     // The VIFEs of 0xFC come after the text.
     const Chain extended = decodeChain({0x01, 0xFC, 0x01, 0x25, 0x22, 0x07});

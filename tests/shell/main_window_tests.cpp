@@ -194,16 +194,19 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
 {
     test::TempWorkspace workspace;
     Program program(10, workspace);
-    for (const StepButton which : {StepButton::MBus, StepButton::ProfinetXml, StepButton::CreateBin}) {
+    // The M-Bus network window and the M-Bus banks exist.
+    for (const StepButton which : {StepButton::MBus, StepButton::CreateBin}) {
         SCOPED_TRACE(objectName(which).toStdString());
-        EXPECT_FALSE(program.button(which)->isEnabled());
-        EXPECT_EQ(program.button(which)->toolTip(), TFTessaroFirmWare::notAvailableHint());
+        EXPECT_TRUE(program.button(which)->isEnabled());
+        EXPECT_TRUE(program.button(which)->toolTip().isEmpty());
     }
     const QPushButton *scan = child<QPushButton>(&program.main(), QStringLiteral("Btn_ScanDecode"));
     EXPECT_FALSE(scan->isEnabled());
     EXPECT_EQ(scan->text(), QStringLiteral("Scan && Decode")); // shown as "Scan & Decode"
-    // New and Open have their dialogs, Set Communication the parameter window.
+    // New and Open have their dialogs, Set Communication the parameter window, PROFINET XML
+    // the file name dialog.
     EXPECT_TRUE(program.button(StepButton::PrmGen)->isEnabled());
+    EXPECT_TRUE(program.button(StepButton::ProfinetXml)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::New)->isEnabled());
     EXPECT_TRUE(program.button(StepButton::Open)->isEnabled());
 
@@ -212,7 +215,7 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
     EXPECT_TRUE(program.button(StepButton::MBus)->toolTip().isEmpty());
     program.main().setScanDecodeAction([] {});
     EXPECT_TRUE(scan->isEnabled());
-    program.main().setUpdateCheck([] { return true; });
+    program.main().setUpdateCheck([](const std::function<void(bool)> &done) { done(true); });
     program.main().updateTimerTick();
     test::savePng(&program.main(), QStringLiteral("main_window_10"));
 }
@@ -403,15 +406,18 @@ TEST(MainWindow, UpdateTimerScheduleAndRule)
 {
     struct Case
     {
+        ModelType type;
         bool internet;
         bool update;
         bool active;
     };
-    for (const Case &c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
-        SCOPED_TRACE(testing::Message() << c.internet << c.update);
+    // The OEM edition has no update check: its timer never runs, whatever the settings say.
+    for (const Case &c : {Case{1, true, true, true}, Case{1, true, false, false}, Case{1, false, true, false},
+                          Case{1018, true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.type << c.internet << c.update);
         test::TempWorkspace workspace;
         writeSettings(workspace, QString(), c.internet, c.update);
-        Program program(1, workspace);
+        Program program(c.type, workspace);
         EXPECT_EQ(program.main().updateTimer().isActive(), c.active);
         EXPECT_EQ(program.main().updateTimer().interval(), 60000);
     }
@@ -422,13 +428,18 @@ TEST(MainWindow, UpdateTimerScheduleAndRule)
     TFTessaroFirmWare &main = program.main();
     QLabel *link = child<QLabel>(&main, QStringLiteral("LL_Update"));
     // Without a check the tick only reschedules.
+    main.setUpdateCheck(nullptr);
     main.updateTimerTick();
     EXPECT_TRUE(link->isHidden());
     EXPECT_TRUE(main.updateTimer().isActive());
     EXPECT_EQ(main.updateTimer().interval(), 7200000);
 
     bool newer = true;
-    main.setUpdateCheck([&newer] { return newer; });
+    int checks = 0;
+    main.setUpdateCheck([&newer, &checks](const std::function<void(bool)> &done) {
+        ++checks;
+        done(newer);
+    });
     main.updateTimerTick();
     EXPECT_FALSE(link->isHidden());
     EXPECT_TRUE(link->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
@@ -437,6 +448,17 @@ TEST(MainWindow, UpdateTimerScheduleAndRule)
     main.updateTimerTick();
     EXPECT_TRUE(link->isHidden());
     EXPECT_TRUE(main.updateTimer().isActive());
+    EXPECT_EQ(checks, 2);
+
+    // The answer may come after the tick: the timer is already rescheduled, the link follows.
+    std::function<void(bool)> pending;
+    main.setUpdateCheck([&pending](std::function<void(bool)> done) { pending = std::move(done); });
+    main.updateTimerTick();
+    EXPECT_TRUE(main.updateTimer().isActive());
+    EXPECT_TRUE(link->isHidden());
+    ASSERT_TRUE(pending);
+    pending(true);
+    EXPECT_FALSE(link->isHidden());
 
     program.session.settings().enableUpdate = false;
     main.applyUpdateTimerRule();

@@ -3,6 +3,7 @@
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
 #include "tables/grid_test_support.h"
+#include "tables/table_checks.h"
 #include "tables/table_grid_model.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_window.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,6 +378,234 @@ TEST_F(TableWindowTest, OffsetsWithoutNetworkShowNothingAndSaveAnEmptyRoot)
     QTest::mouseClick(child<QPushButton>(offsets, "Btn_OK"), Qt::LeftButton);
     const QByteArray saved = test::readAll(projectFile("DNETM_DefOff.xml"));
     EXPECT_TRUE(saved == "<Define_Offset/><!--SW_VERSION = 1.102-->") << saved.constData();
+}
+
+TEST_F(TableWindowTest, IncompleteFileIsToldOnShowAndOkAsksBeforeReplacingIt)
+{
+    QByteArray file = "<Test_Table><Read>";
+    for (int row = 1; row <= 7; ++row)
+        file += "<row Slave=\"" + QByteArray::number(row) + "\"/>";
+    file += "</Read><Write/></Test_Table>";
+    test::writeAll(projectFile("Test_Table.xml"), file);
+    TableSchema schema = testSchema();
+    QList<int> origins; // what the hook after saving learns of the rows
+    schema.afterSave = [&origins](const TableData &saved, const ProjectState &) -> Status {
+        for (int row = 0; row < saved.at(0).rowCount(); ++row)
+            origins << saved.at(0).origin(row);
+        return Status::success();
+    };
+    TableWindow window(session, clipboard, schema);
+    window.setPrompter(&prompter);
+    window.show();
+    EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Test_Table.xml was not loaded completely (2 rows not "
+                                                          "shown): group Read holds 7 rows, the grid 5")});
+    EXPECT_EQ(window.tableData()[0].cell(4, 0), QStringLiteral("5"));
+
+    // No keeps the file and the window; Yes replaces the file with the rows shown.
+    prompter.answers = {false};
+    QTest::mouseClick(child<QPushButton>(window, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Test_Table.xml was not loaded completely; saving "
+                                                             "replaces it with the rows shown. Save anyway?")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(test::readAll(projectFile("Test_Table.xml")), file);
+    prompter.answers = {true};
+    EXPECT_TRUE(origins.isEmpty());
+    TableGridView *view = child<TableGridView>(window, "ASG_Read");
+    view->setCurrentIndex(view->model()->index(1, 1));
+    QTest::mouseClick(child<QPushButton>(window, "Btn_Insert_Row"), Qt::LeftButton);
+    window.tableData()[0].setCell(1, 0, QStringLiteral("new"));
+    QTest::mouseClick(child<QPushButton>(window, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(test::readAll(projectFile("Test_Table.xml")).count("<row "), 5);
+    EXPECT_EQ(origins, (QList<int>{0, -1, 1, 2, 3}));
+
+    // Shown again from the file it wrote: whole, so OK asks nothing.
+    prompter.errors.clear();
+    prompter.questions.clear();
+    window.show();
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    QTest::mouseClick(child<QPushButton>(window, "Btn_OK"), Qt::LeftButton);
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// A made-up SNMP-like table: an Enable column that numbers the enabled rows, a read-only
+// column without attribute, and a position list, visibility and widths from ParGen.xml.
+TableSchema labelledSchema()
+{
+    GridSchema grid;
+    grid.rowCount = 4;
+    grid.keyColumn = 1;
+    grid.objectName = QStringLiteral("ASG_First");
+    grid.tabEntry = 570;
+    ColumnDescriptor enable = column(ColumnKind::CheckBox, "Enable");
+    enable.startText = QStringLiteral("Y");
+    enable.hintEntry = 1010;
+    ColumnDescriptor name = column(ColumnKind::Mnemonic, "Name");
+    name.hintEntry = 1011;
+    ColumnDescriptor position = column(ColumnKind::List, "Position");
+    position.hintEntry = 1012;
+    ColumnDescriptor conversion = column(ColumnKind::List, "Conversion");
+    conversion.hintEntry = 1013;
+    ColumnDescriptor note = column(ColumnKind::ReadOnly, "");
+    note.fixedHeader = QStringLiteral("Note");
+    note.startText = QStringLiteral("fixed");
+    note.hintEntry = 1014;
+    grid.columns = {enable, name, position, conversion, note};
+    grid.rowLabels = [](const TableGrid &cells) {
+        QStringList labels;
+        int number = 0;
+        for (int row = 0; row < cells.rowCount(); ++row)
+            labels << (cells.cell(row, 0) == u"Y" ? QString::number(++number) : QString());
+        return labels;
+    };
+    GridSchema second = grid;
+    second.objectName = QStringLiteral("ASG_Second");
+    second.tabEntry = 571;
+    second.deleteQuestionEntry = 1075;
+    TableSchema schema;
+    schema.fileName = QStringLiteral("Labelled.xml");
+    schema.rootElement = QStringLiteral("Labelled");
+    grid.groupElement = QStringLiteral("First");
+    second.groupElement = QStringLiteral("Second");
+    schema.grids = {grid, second};
+    schema.texts = {1000, 1001, 548, 549, 550, 551, -1, -1, 561};
+    schema.texts.deleteRowHint = 1012;
+    schema.deleteOnlyOnDataRow = true;
+    schema.prepare = [](TableSchema &shown, CheckContext &, const ProjectState &project) {
+        QFile file(projectFile(project, QStringLiteral("ParGen.xml")));
+        const bool open = file.open(QIODevice::ReadOnly);
+        const QByteArray text = open ? file.readAll() : QByteArray();
+        const qsizetype start = text.indexOf("<SIZE>") + 6;
+        const int size = open ? text.mid(start, text.indexOf('<', start) - start).toInt() : 16;
+        const bool conversions = text.contains("<CONVERSIONS>1<");
+        for (GridSchema &grid : shown.grids) {
+            grid.rowCount = size;
+            grid.columns[2].listEntries.clear();
+            for (int position = 0; position < size; ++position)
+                grid.columns[2].listEntries << QString::number(position);
+            grid.columns[3].visible = conversions;
+            grid.columns[1].width = conversions ? 180 : 280;
+        }
+        shown.clientWidth = conversions ? 900 : 700;
+    };
+    return schema;
+}
+
+TEST_F(TableWindowTest, EachShowingTakesRowsListsColumnsAndWidthFromTheProject)
+{
+    test::writeAll(projectFile("ParGen.xml"), "<ParGen><SIZE>3</SIZE></ParGen>");
+    TableWindow window(session, clipboard, labelledSchema());
+    window.setPrompter(&prompter);
+    window.show();
+    TableGridView *view = child<TableGridView>(window, "ASG_First");
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_EQ(window.width(), 700);
+    EXPECT_TRUE(view->isColumnHidden(4));
+    EXPECT_EQ(view->columnWidth(2), 280);
+    view->setCurrentIndex(view->model()->index(0, 3));
+    view->edit(view->currentIndex());
+    auto *combo = qobject_cast<QComboBox *>(view->indexWidget(view->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    // Each shown column's header keeps its own hint, whichever columns are hidden.
+    EXPECT_EQ(view->model()->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(), session.text(1014));
+
+    test::writeAll(projectFile("ParGen.xml"), "<ParGen><SIZE>6</SIZE><CONVERSIONS>1</CONVERSIONS></ParGen>");
+    window.hide();
+    window.show();
+    EXPECT_EQ(view->model()->rowCount(), 6);
+    EXPECT_EQ(window.width(), 900);
+    EXPECT_FALSE(view->isColumnHidden(4));
+    EXPECT_EQ(view->columnWidth(2), 180);
+    EXPECT_EQ(view->model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), session.text(1013));
+    EXPECT_EQ(view->model()->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(), session.text(1014));
+    window.grab().save(screenshotPath("table_window_prepared.png"));
+}
+
+TEST_F(TableWindowTest, RowLabelsFollowEveryChangeReadOnlyCellsStayAndTabsAskTheirOwnQuestion)
+{
+    test::writeAll(projectFile("ParGen.xml"), "<ParGen><SIZE>4</SIZE></ParGen>");
+    TableWindow window(session, clipboard, labelledSchema());
+    window.setPrompter(&prompter);
+    window.show();
+    TableGridView *view = child<TableGridView>(window, "ASG_First");
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto labels = [view] {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            texts << view->model()->index(row, 0).data().toString();
+        return texts;
+    };
+    // Every row starts ticked and numbered; unticking row 2 makes row 3 show 2.
+    EXPECT_EQ(labels(),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    clickCheckBox(view, 1, 1);
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
+    // Insert at row 1: the new row starts ticked; everything renumbers.
+    view->setCurrentIndex(view->model()->index(0, 2));
+    QTest::mouseClick(child<QPushButton>(window, "Btn_Insert_Row"), Qt::LeftButton);
+    EXPECT_EQ(window.tableData()[0].cell(0, 0), QStringLiteral("Y"));
+    EXPECT_EQ(window.tableData()[0].cell(0, 4), QStringLiteral("fixed"));
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QString(), QStringLiteral("3")}));
+
+    // The read-only column shows its text and takes no typing.
+    EXPECT_EQ(view->model()->index(3, 5).data().toString(), QStringLiteral("fixed"));
+    EXPECT_FALSE(view->model()->flags(view->model()->index(3, 5)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(view->model()->setData(view->model()->index(3, 5), QStringLiteral("typed")));
+
+    // Delete asks the active tab's question, and then renumbers.
+    prompter.answers = {true};
+    view->setCurrentIndex(view->model()->index(1, 2));
+    QTest::mouseClick(child<QPushButton>(window, "Btn_Delete_Row"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions.value(0), session.text(561) + QStringLiteral("2"));
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
+    child<QTabWidget>(window, "PageControl")->setCurrentIndex(1);
+    TableGridView *second = child<TableGridView>(window, "ASG_Second");
+    second->setCurrentIndex(second->model()->index(2, 1));
+    prompter.answers = {false};
+    QTest::mouseClick(child<QPushButton>(window, "Btn_Delete_Row"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions.value(1), session.text(1075) + QStringLiteral("3"));
+    // Without a current data row Delete Row does nothing and asks nothing.
+    second->setCurrentIndex(QModelIndex());
+    QTest::mouseClick(child<QPushButton>(window, "Btn_Delete_Row"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(child<QPushButton>(window, "Btn_Delete_Row")->toolTip(), session.text(1012));
+    EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("Btn_Copy_Row")), nullptr);
+}
+
+TEST_F(TableWindowTest, RowsInMemoryComeFromTheCallerAndGoBackOnOk)
+{
+    TableSchema schema = testSchema();
+    schema.rowOperations = false;
+    schema.grids[0].checks = {rangeCheck(0, 1, 247, 1060)};
+    TableWindow window(session, clipboard, schema);
+    window.setPrompter(&prompter);
+    EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("Btn_Insert_Row")), nullptr);
+    EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("Btn_Delete_Row")), nullptr);
+
+    TableData rows = {TableGrid(2, 3), TableGrid(1, 5)}; // any row count; missing columns are added
+    rows[0].setRowCells(0, {QStringLiteral("0"), QStringLiteral("Byte")});
+    rows[0].setRowCells(1, {QStringLiteral("7")});
+    window.setRows(rows);
+    EXPECT_TRUE(window.editsRowsInMemory());
+    test::writeAll(projectFile("Test_Table.xml"), "<Test_Table><Read><row Slave=\"99\"/></Read></Test_Table>");
+    window.show();
+    TableGridView *view = child<TableGridView>(window, "ASG_Read");
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->index(1, 1).data().toString(), QStringLiteral("7"));
+
+    QTest::mouseClick(child<QPushButton>(window, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.errors.size(), 1); // the checks run as on a file
+    EXPECT_TRUE(window.isVisible());
+    typeIntoCell(view, 0, 1, QStringLiteral("12"));
+    QTest::mouseClick(child<QPushButton>(window, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.tableData()[0].rowCells(0).mid(0, 2), (QStringList{QStringLiteral("12"), QStringLiteral("Byte")}));
+    EXPECT_EQ(test::readAll(projectFile("Test_Table.xml")),
+              QByteArray("<Test_Table><Read><row Slave=\"99\"/></Read></Test_Table>")); // never touched
 }
 
 } // namespace
