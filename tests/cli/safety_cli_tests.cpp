@@ -178,10 +178,12 @@ TEST_F(SafetyCli, HostileFilesAreRefusedByEveryReader)
         QStringList expected; // parts of the message besides the file name
         bool xmlOnly;
     };
-    // A valid first row, then elements nested inside it down to the depth.
+    // A valid first row (as a DeviceNet row and as an M-Bus node with a variable), then
+    // elements nested inside it down to the depth.
     const auto nested = [](const QString &path, int depth) {
-        QByteArray text = "<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\">";
-        for (int i = 2; i < depth; ++i)
+        QByteArray text = "<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\" Descrizione=\"n\">"
+                          "<a Desc=\"v\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\">";
+        for (int i = 3; i < depth; ++i)
             text += "<a>";
         for (int i = 2; i < depth; ++i)
             text += "</a>";
