@@ -116,22 +116,23 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const auto workspace = CliContext::takeOption(args, QStringLiteral("--workspace"), &missing);
     CliContext usage(out, err, build::modelType(), {}, json);
     if (missing)
-        return usage.usageError(QStringLiteral("an option is missing its value"));
+        return usage.finish(usage.usageError(QStringLiteral("an option is missing its value")));
     ModelType model = build::modelType();
     if (modelText) {
         const auto number = parseWholeNumber(*modelText);
         if (!number || !catalogue::isValidModelType(*number))
-            return usage.usageError(QStringLiteral("--model takes a model type: 0 to 32 or 1018"));
+            return usage.finish(usage.usageError(QStringLiteral("--model takes a model type: 0 to 32 or 1018")));
         model = *number;
     }
     if (args.isEmpty())
-        return usage.usageError(QStringLiteral("no command given"));
+        return usage.finish(usage.usageError(QStringLiteral("no command given")));
     const QString name = args.takeFirst();
     const auto it = commands().find(name);
     if (it == commands().end())
-        return usage.usageError(QStringLiteral("unknown command: %1").arg(name));
+        return usage.finish(usage.usageError(QStringLiteral("unknown command: %1").arg(name)));
     CliContext context(out, err, model, workspace.value_or(QString()), json);
-    return it->second(context, args);
+    // Failures with --json reach stdout here, once for every command.
+    return context.finish(it->second(context, args));
 }
 
 } // namespace tessaro::cli

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tessaro::cli {
 
@@ -50,6 +53,13 @@ bool CliContext::openProjectFromArgs(QStringList &args)
         return false;
     }
     Session &s = session();
+    // A name stays inside PROJECTS, as with new and open; --project-dir names any folder.
+    if (name) {
+        if (const ProjectNameError refused = checkProjectName(*name); refused != ProjectNameError::None) {
+            userError(s.text(int(refused)), int(refused));
+            return false;
+        }
+    }
     if (dir) {
         if (!QFileInfo(*dir).isDir()) {
             userError(QStringLiteral("Project folder not found: %1").arg(*dir));
@@ -67,16 +77,57 @@ bool CliContext::openProjectFromArgs(QStringList &args)
     return true;
 }
 
-int CliContext::userError(const QString &message)
+void CliContext::reportFailure(const QString &message, int entry)
 {
     m_err << message << Qt::endl;
+    if (m_failures.isEmpty())
+        m_failureEntry = entry;
+    m_failures << message;
+}
+
+int CliContext::userError(const QString &message, int entry)
+{
+    reportFailure(message, entry);
     return ExitUserError;
 }
 
 int CliContext::usageError(const QString &message)
 {
-    m_err << message << Qt::endl << QStringLiteral("Try 'tessaro-cli --help'.") << Qt::endl;
+    reportFailure(message);
+    m_err << QStringLiteral("Try 'tessaro-cli --help'.") << Qt::endl;
     return ExitUsage;
+}
+
+void CliContext::printJson(const QJsonValue &value)
+{
+    m_result = value;
+}
+
+int CliContext::finish(int exitCode)
+{
+    if (!m_json)
+        return exitCode;
+    QJsonValue document = m_result.value_or(QJsonValue());
+    if (exitCode != ExitOk) {
+        QJsonObject error{{QStringLiteral("message"), m_failures.isEmpty()
+                                                          ? QStringLiteral("failed with exit code %1").arg(exitCode)
+                                                          : m_failures.join(QLatin1Char('\n'))}};
+        if (m_failureEntry >= 0 && m_failures.size() == 1)
+            error.insert(QStringLiteral("entry"), m_failureEntry);
+        QJsonObject object;
+        if (document.isObject())
+            object = document.toObject();
+        else if (!document.isUndefined() && !document.isNull())
+            object.insert(QStringLiteral("results"), document);
+        object.insert(QStringLiteral("error"), error);
+        document = object;
+    }
+    if (document.isArray())
+        m_out << QString::fromUtf8(QJsonDocument(document.toArray()).toJson(QJsonDocument::Indented));
+    else if (document.isObject())
+        m_out << QString::fromUtf8(QJsonDocument(document.toObject()).toJson(QJsonDocument::Indented));
+    m_out.flush();
+    return exitCode;
 }
 
 } // namespace tessaro::cli

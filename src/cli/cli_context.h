@@ -2,6 +2,7 @@
 
 #include "project/session.h"
 
+#include <QJsonValue>
 #include <QStringList>
 #include <QTextStream>
 
@@ -36,8 +37,19 @@ public:
     static std::optional<QString> takeOption(QStringList &args, const QString &name, bool *missingValue = nullptr);
     static bool takeFlag(QStringList &args, const QString &name);
 
-    int userError(const QString &message);
+    // A failure: the message goes to stderr and, with --json, into the error object on stdout
+    // ({"error": {"message": ..., "entry": N}}, entry when the text comes from the text table).
+    int userError(const QString &message, int entry = -1);
     int usageError(const QString &message);
+    // The same without ending the command (for commands that go on after a failure).
+    void reportFailure(const QString &message, int entry = -1);
+
+    // The command's machine-readable result. Printed once the command has returned, so that
+    // a failure joins the same document: an object gets the "error" member, any other value
+    // is put under "results" beside it.
+    void printJson(const QJsonValue &value);
+    // Prints what --json asks for; run() calls it with the command's exit code.
+    int finish(int exitCode);
 
 private:
     QTextStream &m_out;
@@ -46,6 +58,9 @@ private:
     QString m_workspace;
     bool m_json;
     std::unique_ptr<Session> m_session;
+    std::optional<QJsonValue> m_result;
+    QStringList m_failures;
+    int m_failureEntry = -1;
 };
 
 } // namespace tessaro::cli

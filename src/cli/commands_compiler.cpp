@@ -1,24 +1,17 @@
 #include "cli/commands.h"
 
 #include "common/number_conversion.h"
+#include "common/xml_file.h"
 #include "compiler/bank_dump.h"
 #include "compiler/compiler.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
 
 namespace {
-
-void printJson(QTextStream &out, const QJsonValue &value)
-{
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-}
 
 int reportError(CliContext &context, const Error &error)
 {
@@ -53,8 +46,8 @@ int runCompile(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        printJson(context.out(),
-                  QJsonObject{{QStringLiteral("binFolder"), project.binFolder()}, {QStringLiteral("files"), files}});
+        context.printJson(
+            QJsonObject{{QStringLiteral("binFolder"), project.binFolder()}, {QStringLiteral("files"), files}});
     return ExitOk;
 }
 
@@ -74,14 +67,18 @@ int runBank(CliContext &context, QStringList args)
     if (missing || args.size() != 1)
         return context.usageError(QStringLiteral("bank takes: dump FILE [--offset N]"));
 
-    QFile file(args.first());
-    if (!file.open(QIODevice::ReadOnly))
-        return context.userError(QStringLiteral("Cannot read %1: %2").arg(args.first(), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read with the guards of every project file: a FIFO or device in its place would hang.
+    const Result<QByteArray> read = readProjectFile(args.first());
+    if (!read)
+        return context.userError(read.error().message);
+    const QByteArray &bytes = read.value();
     auto sections = compiler::describeBank(bytes, context.modelType(), offset, QFileInfo(args.first()).fileName());
     if (!sections)
         return reportError(context, sections.error());
 
+    // A bank with bytes after its end is not the bank the device expects, whatever its
+    // checksum says.
+    const std::optional<QString> extra = compiler::extraBytesMessage(bytes, context.modelType(), offset);
     bool checksumsHold = true;
     QStringList faults;
     QJsonArray jsonSections;
@@ -111,20 +108,28 @@ int runBank(CliContext &context, QStringList args)
         for (const compiler::DumpField &field : section.fields)
             out << QStringLiteral("  %1  %2  %3").arg(field.offset, 6).arg(field.name, -32).arg(field.value)
                 << Qt::endl;
-        if (section.checksumHolds)
-            out << (*section.checksumHolds ? "  checksum holds" : "  checksum does NOT hold") << Qt::endl;
+        if (section.checksumHolds && !*section.checksumHolds)
+            out << "  checksum does NOT hold" << Qt::endl;
+        else if (section.checksumHolds)
+            out << "  " << (extra ? *extra : QStringLiteral("checksum holds")) << Qt::endl;
         for (const QString &fault : section.faults)
             out << "  FAULT: " << fault << Qt::endl;
     }
-    if (context.json())
-        printJson(context.out(), QJsonObject{{QStringLiteral("file"), args.first()},
-                                             {QStringLiteral("length"), qint64(bytes.size())},
-                                             {QStringLiteral("sections"), jsonSections}});
+    if (context.json()) {
+        QJsonObject object{{QStringLiteral("file"), args.first()},
+                           {QStringLiteral("length"), qint64(bytes.size())},
+                           {QStringLiteral("sections"), jsonSections}};
+        if (const auto expected = compiler::expectedBankLength(bytes, context.modelType(), offset))
+            object.insert(QStringLiteral("expectedLength"), qint64(*expected));
+        context.printJson(object);
+    }
     if (!checksumsHold)
-        return context.userError(QStringLiteral("The checksum of %1 does not hold.").arg(args.first()));
+        context.reportFailure(QStringLiteral("The checksum of %1 does not hold.").arg(args.first()));
+    if (extra)
+        context.reportFailure(QStringLiteral("%1: %2").arg(args.first(), *extra));
     if (!faults.isEmpty())
-        return context.userError(QStringLiteral("%1: %2").arg(args.first(), faults.first()));
-    return ExitOk;
+        context.reportFailure(QStringLiteral("%1: %2").arg(args.first(), faults.first()));
+    return checksumsHold && !extra && faults.isEmpty() ? ExitOk : ExitUserError;
 }
 
 } // namespace tessaro::cli

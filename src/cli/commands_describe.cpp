@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -138,11 +137,11 @@ int runDescribe(CliContext &context, QStringList args)
             context.out() << file.path << Qt::endl;
     }
     if (context.json())
-        context.out() << QString::fromUtf8(QJsonDocument(written).toJson(QJsonDocument::Indented));
+        context.printJson(written);
     if (!notAvailable.isEmpty()) {
         for (const QString &kind : notAvailable)
-            context.err() << QStringLiteral("The %1 description file is not available yet in this build.").arg(kind)
-                          << Qt::endl;
+            context.reportFailure(
+                QStringLiteral("The %1 description file is not available yet in this build.").arg(kind));
         return ExitUserError;
     }
     return ExitOk;

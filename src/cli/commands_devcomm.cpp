@@ -6,7 +6,6 @@
 #include "devcomm/updater_process.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -35,7 +34,7 @@ void printJob(CliContext &context, const UpdateJob &job)
             object.insert(QStringLiteral("jobFile"), QDir::toNativeSeparators(job.jobFilePath));
         else
             object.insert(QStringLiteral("parameters"), job.parameterText);
-        context.out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        context.printJson(object);
         return;
     }
     if (job.usesJobFile())
@@ -99,11 +98,11 @@ int runPing(CliContext &context, QStringList args)
         context.out() << session.text(kTextDeviceFound) << '\n';
         return ExitOk;
     case PingResult::NotFound:
-        return context.userError(session.text(kTextDeviceNotFound));
+        return context.userError(session.text(kTextDeviceNotFound), kTextDeviceNotFound);
     case PingResult::Error:
         break;
     }
-    return context.userError(session.text(kTextPingError));
+    return context.userError(session.text(kTextPingError), kTextPingError);
 }
 
 } // namespace tessaro::cli

@@ -3,7 +3,6 @@
 #include "params/pargen_editor.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -11,11 +10,6 @@ namespace tessaro::cli {
 namespace {
 
 const QString kUsage = QStringLiteral("usage: params show|set|check --project NAME|--project-dir DIR [KEY=VALUE...]");
-
-void printJson(QTextStream &out, const QJsonObject &object)
-{
-    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
-}
 
 // Opens the project's parameters; prints the reader's error and returns false when a file
 // cannot be read (nothing is ever written after that).
@@ -38,9 +32,9 @@ int show(CliContext &context, ParGenEditor &editor)
                                     {QStringLiteral("value"), editor.values().value(k.key)},
                                     {QStringLiteral("stored"), k.isStored()}});
         }
-        printJson(context.out(), QJsonObject{{QStringLiteral("model"), editor.modelType()},
-                                             {QStringLiteral("file"), editor.path()},
-                                             {QStringLiteral("values"), keys}});
+        context.printJson(QJsonObject{{QStringLiteral("model"), editor.modelType()},
+                                      {QStringLiteral("file"), editor.path()},
+                                      {QStringLiteral("values"), keys}});
         return ExitOk;
     }
     for (const ParameterKey &k : set.keys)
@@ -56,11 +50,10 @@ int reportCheck(CliContext &context, const CheckResult &result)
             object.insert(QStringLiteral("entry"), result.entry);
             object.insert(QStringLiteral("message"), result.message);
         }
-        printJson(context.out(), object);
-        return result.passed() ? ExitOk : ExitUserError;
+        context.printJson(object);
     }
     if (!result.passed())
-        return context.userError(result.message);
+        return context.userError(result.message, result.entry);
     return ExitOk;
 }
 
@@ -92,7 +85,7 @@ int set(CliContext &context, ParGenEditor &editor, const QStringList &assignment
     if (!saved)
         return context.userError(saved.error().message);
     if (context.json())
-        printJson(context.out(), QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("file"), editor.path()}});
+        context.printJson(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("file"), editor.path()}});
     else
         context.out() << QStringLiteral("Saved ") << editor.path() << '\n';
     return ExitOk;

@@ -3,7 +3,6 @@
 #include "project/build_settings.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -37,12 +36,6 @@ QString buttonCaption(const TextTable &texts, StepButton button)
     return info.textEntry >= 0 ? texts.text(info.textEntry) : QString::fromLatin1(info.fixedCaption);
 }
 
-void printJson(QTextStream &out, const QJsonValue &value)
-{
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-}
-
 } // namespace
 
 int runModels(CliContext &context, QStringList args)
@@ -64,7 +57,7 @@ int runModels(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        printJson(context.out(), list);
+        context.printJson(list);
     return ExitOk;
 }
 
@@ -91,21 +84,20 @@ int runModel(CliContext &context, QStringList args)
     }
     const QStringList files = catalogue::projectFiles(type);
     if (context.json()) {
-        printJson(context.out(),
-                  QJsonObject{{QStringLiteral("type"), type},
-                              {QStringLiteral("modelNumber"), r.modelNumber},
-                              {QStringLiteral("configuratorCode"), r.configuratorCode},
-                              {QStringLiteral("deviceCode"), r.deviceCode},
-                              {QStringLiteral("manualCode"), r.manualCode},
-                              {QStringLiteral("pairText"), r.pairText},
-                              {QStringLiteral("description"), r.description},
-                              {QStringLiteral("version"), r.swVersion},
-                              {QStringLiteral("title"), catalogue::windowTitle(type)},
-                              {QStringLiteral("steps"), steps},
-                              {QStringLiteral("projectFiles"), QJsonArray::fromStringList(files)},
-                              {QStringLiteral("updateVariant"), variantName(catalogue::updateVariant(type))},
-                              {QStringLiteral("updaterProgram"), catalogue::updaterProgram(type)},
-                              {QStringLiteral("scanDeviceCode"), catalogue::scanDeviceCode(type)}});
+        context.printJson(QJsonObject{{QStringLiteral("type"), type},
+                                      {QStringLiteral("modelNumber"), r.modelNumber},
+                                      {QStringLiteral("configuratorCode"), r.configuratorCode},
+                                      {QStringLiteral("deviceCode"), r.deviceCode},
+                                      {QStringLiteral("manualCode"), r.manualCode},
+                                      {QStringLiteral("pairText"), r.pairText},
+                                      {QStringLiteral("description"), r.description},
+                                      {QStringLiteral("version"), r.swVersion},
+                                      {QStringLiteral("title"), catalogue::windowTitle(type)},
+                                      {QStringLiteral("steps"), steps},
+                                      {QStringLiteral("projectFiles"), QJsonArray::fromStringList(files)},
+                                      {QStringLiteral("updateVariant"), variantName(catalogue::updateVariant(type))},
+                                      {QStringLiteral("updaterProgram"), catalogue::updaterProgram(type)},
+                                      {QStringLiteral("scanDeviceCode"), catalogue::scanDeviceCode(type)}});
         return ExitOk;
     }
     QTextStream &out = context.out();
@@ -139,7 +131,7 @@ int runTexts(CliContext &context, QStringList args)
         QJsonArray list;
         for (int i = 0; i < kTextCount; ++i)
             list.append(session.text(i));
-        printJson(context.out(), list);
+        context.printJson(list);
         return ExitOk;
     }
     for (int i = 0; i < kTextCount; ++i)
@@ -154,7 +146,7 @@ int runNew(CliContext &context, QStringList args)
     Session &session = context.session();
     const ProjectNameError result = session.createProject(args.first());
     if (result != ProjectNameError::None)
-        return context.userError(session.text(static_cast<int>(result)));
+        return context.userError(session.text(static_cast<int>(result)), static_cast<int>(result));
     if (const Status saved = session.saveSettings(); !saved)
         return context.userError(saved.error().message);
     context.out() << session.project().folder() << '\n';
@@ -167,7 +159,7 @@ int runProjects(CliContext &context, QStringList args)
         return context.usageError(QStringLiteral("projects takes no arguments"));
     const QStringList projects = listProjects(context.session().workspace());
     if (context.json()) {
-        printJson(context.out(), QJsonArray::fromStringList(projects));
+        context.printJson(QJsonArray::fromStringList(projects));
         return ExitOk;
     }
     for (const QString &name : projects)
@@ -180,6 +172,8 @@ int runOpen(CliContext &context, QStringList args)
     if (args.size() != 1)
         return context.usageError(QStringLiteral("usage: open NAME"));
     Session &session = context.session();
+    if (const ProjectNameError refused = checkProjectName(args.first()); refused != ProjectNameError::None)
+        return context.userError(session.text(int(refused)), int(refused));
     const QStringList projects = listProjects(session.workspace());
     if (!projects.contains(args.first()))
         return context.userError(QStringLiteral("Project not found: %1").arg(args.first()));

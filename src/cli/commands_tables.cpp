@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -46,11 +45,12 @@ int runTableCheck(CliContext &context, QStringList args)
         selected = {*named};
     }
 
-    bool allPassed = true;
     QJsonArray report;
+    QStringList failures;
     for (const tables::StoredTable &table : std::as_const(selected)) {
         const std::optional<QString> failure = table.check(session);
-        allPassed = allPassed && !failure;
+        if (failure)
+            failures << table.fileName + QStringLiteral(": ") + *failure;
         if (context.json()) {
             QJsonObject entry{{QStringLiteral("table"), table.fileName}, {QStringLiteral("ok"), !failure}};
             if (failure)
@@ -61,11 +61,16 @@ int runTableCheck(CliContext &context, QStringList args)
         }
     }
     if (context.json())
-        context.out() << QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
+        context.printJson(report);
     else if (selected.isEmpty())
         context.out() << QStringLiteral("This model has no tables.") << '\n';
     context.out().flush();
-    return allPassed ? ExitOk : ExitUserError;
+    if (failures.isEmpty())
+        return ExitOk;
+    // The report on stdout names every table; the failures are also the command's error.
+    for (const QString &failure : std::as_const(failures))
+        context.reportFailure(failure);
+    return ExitUserError;
 }
 
 // What the table window's OK does, on the stored file: load as shown, check, write.
@@ -102,9 +107,8 @@ int runTableSave(CliContext &context, QStringList args)
     if (!saved)
         return context.userError(saved.error().message);
     if (context.json())
-        context.out() << QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("table"), named->fileName},
-                                                                     {QStringLiteral("path"), saved.value()}})
-                                               .toJson(QJsonDocument::Indented));
+        context.printJson(
+            QJsonObject{{QStringLiteral("table"), named->fileName}, {QStringLiteral("path"), saved.value()}});
     else
         context.out() << saved.value() << '\n';
     context.out().flush();

@@ -5,7 +5,6 @@
 #include "devcomm/poll_list.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -62,7 +61,7 @@ std::optional<QList<bool>> pollList(const QString &text)
 
 void printJson(CliContext &context, const QJsonObject &object)
 {
-    context.out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    context.printJson(object);
 }
 
 // What a verb sends and, for a read, how its reply is printed.

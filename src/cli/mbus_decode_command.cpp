@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 
@@ -199,7 +198,7 @@ int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStre
         QString reason;
         const std::optional<QByteArray> bytes = parseHex(texts[i], &reason);
         if (!bytes) {
-            context.err() << QStringLiteral("telegram %1: %2\n").arg(number).arg(reason);
+            context.reportFailure(QStringLiteral("telegram %1: %2").arg(number).arg(reason));
             failed = true;
             continue;
         }
@@ -207,9 +206,9 @@ int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStre
                                             std::size_t(bytes->size()));
         const mbus::FrameFault fault = mbus::checkLongFrame(frame);
         if (fault != mbus::FrameFault::None) {
-            context.err() << QStringLiteral("telegram %1: not a valid long frame: %2\n")
-                                 .arg(number)
-                                 .arg(mbus::frameFaultText(fault, frame));
+            context.reportFailure(QStringLiteral("telegram %1: not a valid long frame: %2")
+                                      .arg(number)
+                                      .arg(mbus::frameFaultText(fault, frame)));
             failed = true;
             continue;
         }
@@ -221,7 +220,7 @@ int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStre
             printMeter(context.out(), number, decoded.at(0), stored);
     }
     if (context.json())
-        context.out() << QString::fromUtf8(QJsonDocument(meters).toJson(QJsonDocument::Indented));
+        context.printJson(meters);
     context.out().flush();
     context.err().flush();
     return failed ? ExitUserError : ExitOk;

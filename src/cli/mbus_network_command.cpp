@@ -5,7 +5,6 @@
 #include "tables/table_registry.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -163,8 +162,11 @@ int show(CliContext &context, OpenedNetwork &opened)
                      {QStringLiteral("dataEnd"), layout.end},
                      {QStringLiteral("loadedWhole"), editor.loadedWhole()}};
     const int code = reportReview(context, review, &json);
-    out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
-    out.flush();
+    context.printJson(json);
+    if (code != ExitOk && review.error)
+        context.reportFailure(*review.error);
+    if (!editor.loadedComplete())
+        context.reportFailure(QStringLiteral("The M-Bus network did not load completely (problems above)."));
     return editor.loadedComplete() ? code : ExitUserError;
 }
 
@@ -230,10 +232,8 @@ int snmp(CliContext &context, const mbus::MeterBusEditor &editor)
                 object.insert(QString::fromLatin1(names[column]), row.value(column));
             list.append(object);
         }
-        context.out() << QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("rows"), list},
-                                      {QStringLiteral("check"), failure.value_or(QStringLiteral("OK"))}})
-                .toJson(QJsonDocument::Indented));
+        context.printJson(QJsonObject{{QStringLiteral("rows"), list},
+                                      {QStringLiteral("check"), failure.value_or(QStringLiteral("OK"))}});
     } else {
         const int shown[] = {c::Node, c::Variable, c::CommunityName, c::Type,      c::OnTimer,
                              c::Time, c::NumBits,  c::Description,   c::IpAddress, c::Mnemonic};

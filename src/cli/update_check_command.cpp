@@ -3,7 +3,6 @@
 #include "devcomm/update_check.h"
 #include "project/build_settings.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tessaro::cli {
@@ -35,7 +34,7 @@ int runUpdateCheck(CliContext &context, QStringList args)
                                  {QStringLiteral("available"), result.available},
                                  {QStringLiteral("update"), result.isUpdate()},
                                  {QStringLiteral("download"), download}};
-        context.out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        context.printJson(object);
         return ExitOk;
     }
     QTextStream &out = context.out();

@@ -312,6 +312,40 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
     return section;
 }
 
+std::optional<qsizetype> expectedBankLength(const QByteArray &bytes, ModelType type,
+                                            std::optional<qsizetype> blockOffset)
+{
+    if (blockOffset)
+        return std::nullopt;
+    if (bytes.size() == kGeneralBlockSize)
+        return kGeneralBlockSize;
+    if (type == 1)
+        return kDeviceNetBankSize;
+    // The models whose bank.bin is the general block alone.
+    if (bankFileNames(type) == QStringList{QStringLiteral("bank.bin")} && missingLayouts(type).isEmpty())
+        return kGeneralBlockSize;
+    return std::nullopt;
+}
+
+std::optional<QString> extraBytesMessage(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset)
+{
+    const std::optional<qsizetype> expected = expectedBankLength(bytes, type, blockOffset);
+    if (!expected || bytes.size() <= *expected)
+        return std::nullopt;
+    constexpr qsizetype kShown = 16;
+    const QByteArray extra = bytes.mid(*expected);
+    QString shown = QString::fromLatin1(extra.left(kShown).toHex(' ').toUpper());
+    if (extra.size() > kShown)
+        shown += QStringLiteral(" ...");
+    return QStringLiteral("The file holds %1 bytes, but a bank of model type %2 is %3 bytes long: %4 more bytes "
+                          "follow at offset %3: %5")
+        .arg(bytes.size())
+        .arg(type)
+        .arg(*expected)
+        .arg(extra.size())
+        .arg(shown);
+}
+
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset,
                                         const QString &fileName)
 {

@@ -50,6 +50,17 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
 // A field's value as the dump shows it.
 QString dumpFieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field);
 
+// The length the dump expects of the file: the DeviceNet master bank of model type 1, a bank
+// that is one general block; nullopt where it cannot tell (other layouts, a block offset
+// given by the caller).
+std::optional<qsizetype> expectedBankLength(const QByteArray &bytes, ModelType type,
+                                            std::optional<qsizetype> blockOffset = std::nullopt);
+
+// For a file longer than expectedBankLength: the expected length and the bytes that follow it
+// (the first 16 in hexadecimal); nullopt when the file ends where expected.
+std::optional<QString> extraBytesMessage(const QByteArray &bytes, ModelType type,
+                                         std::optional<qsizetype> blockOffset = std::nullopt);
+
 // The general block at offset, field by field, with whether its checksum holds.
 DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset);
 

@@ -5,6 +5,7 @@
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
 #include "compiler/table_reading.h"
+#include "tables/devicenet/devicenet_limits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,27 +42,14 @@ Result<QDomElement> loadRoot(const QString &path)
     return documentRoot(document.value());
 }
 
-Error overLimit(const QString &file, const QString &message)
-{
-    Error error(file + QStringLiteral(": ") + message);
-    error.file = file;
-    return error;
-}
-
-Status readSlaves(const QString &path, DeviceNetTables &tables)
+// The slave rows as read: conversion errors stop here, limits are judged afterwards.
+Status readSlaves(const QString &path, tables::devicenet::DeviceNetFigures &figures, QList<quint16> &flags)
 {
     auto root = loadRoot(path);
     if (!root)
         return root.error();
     const QList<QDomElement> rows = childElements(root.value());
-    if (rows.size() > kDeviceNetSlaveCapacity) {
-        return overLimit(kNetworkFile,
-                         QStringLiteral("%1 slaves are listed, but the DeviceNet scan list holds at most %2.")
-                             .arg(rows.size())
-                             .arg(kDeviceNetSlaveCapacity));
-    }
-    quint16 inputSum = 0;
-    quint16 outputSum = 0;
+    figures.slaveRows = rows.size();
     for (int i = 0; i < rows.size(); ++i) {
         const QDomElement &row = rows.at(i);
         auto id = tableNumber(row, QStringLiteral("ID"), kNetworkFile, i + 1);
@@ -73,81 +61,34 @@ Status readSlaves(const QString &path, DeviceNetTables &tables)
         auto out = tableNumber(row, QStringLiteral("NB_OUT"), kNetworkFile, i + 1);
         if (!out)
             return out.error();
-        // A MAC ID above 63 would put its bytes' source numbers into another slave's range.
-        if (id.value() < 0 || id.value() >= kDeviceNetSlaveCapacity) {
-            Error error =
-                overLimit(kNetworkFile,
-                          QStringLiteral("row %1: MAC ID %2 is over the limit of 0 to 63.").arg(i + 1).arg(id.value()));
-            error.row = i + 1;
-            error.attribute = QStringLiteral("ID");
-            return error;
-        }
-        DeviceNetSlave slave;
-        slave.macId = quint8(id.value());
-        slave.inputBytes = quint16(in.value());
-        slave.outputBytes = quint16(out.value());
-        slave.flags = quint16((isChecked(row, QStringLiteral("Reset_DeviceNet")) ? 1 : 0) |
-                              (isChecked(row, QStringLiteral("Reset_PROFINET")) ? 2 : 0));
-        slave.inputStart = inputSum;
-        slave.outputStart = outputSum;
-        inputSum = quint16(inputSum + slave.inputBytes);
-        outputSum = quint16(outputSum + slave.outputBytes);
-        tables.slaves.append(slave);
+        figures.slaves.append({id.value(), in.value(), out.value()});
+        flags.append(quint16((isChecked(row, QStringLiteral("Reset_DeviceNet")) ? 1 : 0) |
+                             (isChecked(row, QStringLiteral("Reset_PROFINET")) ? 2 : 0)));
     }
     return Status::success();
 }
 
-// The mapped bytes of one direction of one slave, in byte order.
-Status readMappings(const QDomElement &node, const QString &direction, const DeviceNetSlave &slave, int slaveNumber,
-                    qint32 byteCount, QList<DeviceNetMapping> &mappings)
+// The bytes of one direction of one slave that have an offset, in byte order.
+void readMappings(const QDomElement &node, const QString &direction, int slave, qint64 byteCount,
+                  tables::devicenet::DeviceNetFigures &figures)
 {
     const QList<QDomElement> rows = childElements(node.firstChildElement(direction));
     for (int b = 0; b < rows.size() && b < byteCount; ++b) {
         const qint32 offset = tableNumberOr(rows.at(b), QStringLiteral("Offset"), -1);
-        if (offset < 0)
-            continue;
-        if (b >= kDeviceNetBytesPerMacId) {
-            return overLimit(kOffsetsFile,
-                             QStringLiteral("slave %1 (MAC ID %2) maps %3 byte %4, but a slave's byte number must stay "
-                                            "below %5 or it would spill into the next MAC ID's range.")
-                                 .arg(slaveNumber)
-                                 .arg(slave.macId)
-                                 .arg(direction)
-                                 .arg(b)
-                                 .arg(kDeviceNetBytesPerMacId));
-        }
-        mappings.append({quint16(slave.macId * kDeviceNetBytesPerMacId + b), quint16(offset)});
+        if (offset >= 0)
+            figures.mapped.append({slave, direction == u"ByteOUT", b, offset});
     }
-    return Status::success();
 }
 
-Status readOffsets(const QString &path, DeviceNetTables &tables)
+Status readOffsets(const QString &path, tables::devicenet::DeviceNetFigures &figures)
 {
     auto root = loadRoot(path);
     if (!root)
         return root.error();
     const QList<QDomElement> nodes = childElements(root.value());
-    for (int i = 0; i < nodes.size() && i < tables.slaves.size(); ++i) {
-        const DeviceNetSlave &slave = tables.slaves.at(i);
-        Status status =
-            readMappings(nodes.at(i), QStringLiteral("ByteIN"), slave, i + 1, slave.inputBytes, tables.inputs);
-        if (status)
-            status =
-                readMappings(nodes.at(i), QStringLiteral("ByteOUT"), slave, i + 1, slave.outputBytes, tables.outputs);
-        if (!status)
-            return status;
-    }
-    // Checked once all bytes are counted, so the message tells how far over the table is.
-    const std::pair<const char *, qsizetype> directions[] = {{"input", tables.inputs.size()},
-                                                             {"output", tables.outputs.size()}};
-    for (const auto &[name, count] : directions) {
-        if (count > kDeviceNetMappingCapacity) {
-            return overLimit(kOffsetsFile, QStringLiteral("%1 %2 bytes are mapped, but the %2 mapping table holds at "
-                                                          "most %3 entries.")
-                                               .arg(count)
-                                               .arg(QString::fromLatin1(name))
-                                               .arg(kDeviceNetMappingCapacity));
-        }
+    for (int i = 0; i < nodes.size() && i < figures.slaves.size(); ++i) {
+        readMappings(nodes.at(i), QStringLiteral("ByteIN"), i, figures.slaves.at(i).inputBytes, figures);
+        readMappings(nodes.at(i), QStringLiteral("ByteOUT"), i, figures.slaves.at(i).outputBytes, figures);
     }
     return Status::success();
 }
@@ -176,14 +117,42 @@ QString projectFile(const ProjectState &project, const QString &name)
 
 Result<DeviceNetTables> readDeviceNetTables(const QString &networkPath, const QString &offsetsPath)
 {
-    DeviceNetTables tables;
+    tables::devicenet::DeviceNetFigures figures;
+    QList<quint16> flags;
     if (QFileInfo::exists(networkPath)) {
-        if (const Status status = readSlaves(networkPath, tables); !status)
+        if (const Status status = readSlaves(networkPath, figures, flags); !status)
             return status.error();
     }
     if (QFileInfo::exists(offsetsPath)) {
-        if (const Status status = readOffsets(offsetsPath, tables); !status)
+        if (const Status status = readOffsets(offsetsPath, figures); !status)
             return status.error();
+    }
+    // Nothing is cut to its field: what does not fit stops the compile before any layout.
+    if (const std::optional<Error> failure = tables::devicenet::checkDeviceNetLimits(figures))
+        return *failure;
+
+    DeviceNetTables tables;
+    quint16 inputStart = 0;
+    quint16 outputStart = 0;
+    for (int i = 0; i < figures.slaves.size(); ++i) {
+        const tables::devicenet::SlaveFigures &figure = figures.slaves.at(i);
+        DeviceNetSlave slave;
+        slave.macId = quint8(figure.macId);
+        slave.inputBytes = quint16(figure.inputBytes);
+        slave.outputBytes = quint16(figure.outputBytes);
+        slave.flags = flags.at(i);
+        slave.inputStart = inputStart;
+        slave.outputStart = outputStart;
+        // Checked above: every start fits; the sum after the last slave is never stored.
+        inputStart = quint16(qMin<qint64>(inputStart + figure.inputBytes, tables::devicenet::kMaxFieldValue));
+        outputStart = quint16(qMin<qint64>(outputStart + figure.outputBytes, tables::devicenet::kMaxFieldValue));
+        tables.slaves.append(slave);
+    }
+    for (const tables::devicenet::MappedByte &mapped : std::as_const(figures.mapped)) {
+        const DeviceNetMapping entry{
+            quint16(tables.slaves.at(mapped.slave).macId * kDeviceNetBytesPerMacId + mapped.byte),
+            quint16(mapped.offset)};
+        (mapped.output ? tables.outputs : tables.inputs).append(entry);
     }
     return tables;
 }

@@ -2,14 +2,15 @@
 
 #include "common/result.h"
 #include "compiler/compiler.h"
+#include "tables/devicenet/devicenet_limits.h"
 
 #include <QList>
 
 namespace tessaro::compiler {
 
-inline constexpr int kDeviceNetSlaveCapacity = 64;
-inline constexpr int kDeviceNetMappingCapacity = 1536;
-inline constexpr int kDeviceNetBytesPerMacId = 1024;
+inline constexpr int kDeviceNetSlaveCapacity = tables::devicenet::kMaxSlaves;
+inline constexpr int kDeviceNetMappingCapacity = tables::devicenet::kMaxMappedBytes;
+inline constexpr int kDeviceNetBytesPerMacId = tables::devicenet::kBytesPerMacId;
 inline constexpr qsizetype kDeviceNetBankSize = 16384;
 inline constexpr qsizetype kDeviceNetGeneralBlockOffset = 14336;
 
@@ -39,7 +40,7 @@ struct DeviceNetTables
 };
 
 // Reads DNETM_Net.xml and DNETM_DefOff.xml (either may be missing). A number that does not
-// convert, or a file that describes more than the bank can hold, is an error and no table
+// convert, or a figure the bank cannot hold (checkDeviceNetLimits), is an error and no table
 // is returned.
 Result<DeviceNetTables> readDeviceNetTables(const QString &networkPath, const QString &offsetsPath);
 

@@ -4,7 +4,11 @@
 #include "common/number_conversion.h"
 #include "params/pargen_reader.h"
 
+#include <QFileInfo>
+
 #include <initializer_list>
+#include <limits>
+#include <optional>
 
 namespace tessaro::compiler {
 
@@ -31,7 +35,23 @@ quint32 fromTable(qint32 index, std::initializer_list<quint32> values, quint32 o
 class Keys
 {
 public:
-    explicit Keys(const ParGenReader &reader) : m_reader(reader) {}
+    Keys(const ParGenReader &reader, QString fileName) : m_reader(reader), m_fileName(std::move(fileName)) {}
+
+    // A value its bank field cannot hold: the compile stops with the first one.
+    void refuse(const char *key, qint64 value, qint64 minimum, qint64 maximum) const
+    {
+        if (m_failure)
+            return;
+        Error error(QStringLiteral("%1: %2 is %3, but its bank field holds only %4 to %5.")
+                        .arg(m_fileName, QString::fromLatin1(key))
+                        .arg(value)
+                        .arg(minimum)
+                        .arg(maximum));
+        error.file = m_fileName;
+        error.attribute = QString::fromLatin1(key);
+        m_failure = error;
+    }
+    const std::optional<Error> &failure() const { return m_failure; }
 
     qint32 integer(const char *key, qint32 fallback) const
     {
@@ -74,6 +94,8 @@ public:
 
 private:
     const ParGenReader &m_reader;
+    QString m_fileName;
+    mutable std::optional<Error> m_failure;
 };
 
 constexpr Octets kProfinetIpDefaults{192, 168, 0, 5};
@@ -111,9 +133,19 @@ quint32 stopBitCode(qint32 value)
     return value == 1 ? 2u : quint32(value);
 }
 
+// The field holds address + 1, 0 meaning off: an address below 0 (or past the u32 range)
+// cannot be stored.
 quint32 enabledAddress(const Keys &keys, const char *enableKey, const char *addressKey)
 {
-    return keys.flag(enableKey) ? quint32(keys.integer(addressKey, 0) + 1) : 0u;
+    if (!keys.flag(enableKey))
+        return 0;
+    constexpr qint64 kHighest = qint64(std::numeric_limits<quint32>::max()) - 1;
+    const qint64 address = keys.integer(addressKey, 0);
+    if (address < 0 || address > kHighest) {
+        keys.refuse(addressKey, address, 0, kHighest);
+        return 0;
+    }
+    return quint32(address + 1);
 }
 
 void readDiagnostic(const Keys &keys, GeneralRecord &r)
@@ -579,7 +611,7 @@ void applyModelConstants(ModelType type, GeneralRecord &r)
 
 void readSnmpAgentKeys(const ParGenReader &reader, GeneralRecord &record)
 {
-    readSnmpGroup(Keys(reader), record);
+    readSnmpGroup(Keys(reader, QStringLiteral("ParGen.xml")), record);
 }
 
 bool hasGeneralRecordReader(ModelType type)
@@ -612,7 +644,7 @@ Result<GeneralParameters> readGeneralParameters(ModelType type, const QString &p
         return parameters;
     parameters.parGenFound = true;
 
-    const Keys keys(loaded.value());
+    const Keys keys(loaded.value(), QFileInfo(parGenPath).fileName());
     readCommonKeys(keys, type, r);
     switch (type) {
     case 0:
@@ -677,6 +709,8 @@ Result<GeneralParameters> readGeneralParameters(ModelType type, const QString &p
     default:
         break;
     }
+    if (keys.failure())
+        return *keys.failure();
     return parameters;
 }
 

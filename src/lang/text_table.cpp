@@ -1,9 +1,9 @@
 #include "lang/text_table.h"
 
 #include "common/atomic_file.h"
+#include "common/xml_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
@@ -75,10 +75,11 @@ void TextTable::setText(int entry, const QString &text)
 
 bool TextTable::applyLanguageFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO, a device or an oversized file in place of a language file is left unread.
+    const Result<QByteArray> bytes = readProjectFile(path);
+    if (!bytes)
         return false;
-    applyLanguageText(decodeLanguageFile(file.readAll()));
+    applyLanguageText(decodeLanguageFile(bytes.value()));
     return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/atomic_file.h"
 #include "common/number_conversion.h"
+#include "common/xml_file.h"
 #include "mbus/mbus_lists.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -379,16 +379,18 @@ Result<NetworkRead> readNetwork(const QByteArray &xml, ModelType type, const QSt
     NetworkRead result;
     result.fileExists = true;
     QXmlStreamReader reader(xml);
+    XmlStreamGuard guard; // names XML does not allow, nesting deeper than any network needs
     int depth = 0;
-    bool rootSeen = false;
     bool stopped = false;
     TNodo *node = nullptr;
     while (!reader.atEnd() && !stopped) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (!guard.accept(reader))
+            break;
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             if (depth == 1) {
-                rootSeen = true;
+                continue; // the document element, whatever comes before it
             } else if (depth == 2) {
                 TNodo read;
                 AttributeReader attributes(reader.attributes(), fileName, int(result.nodes.size()), -1, {},
@@ -413,14 +415,6 @@ Result<NetworkRead> readNetwork(const QByteArray &xml, ModelType type, const QSt
             if (depth == 2)
                 node = nullptr;
             --depth;
-        } else if (!rootSeen &&
-                   (token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction ||
-                    (token == QXmlStreamReader::Characters && !reader.isWhitespace()))) {
-            // Its first node would be taken as the root and the network read as empty, which
-            // a save would then write over the file.
-            Error error(QStringLiteral("%1: the document does not start with its root element.").arg(fileName));
-            error.file = fileName;
-            return error;
         }
     }
     if (reader.hasError() && !stopped) {
@@ -438,13 +432,11 @@ Result<NetworkRead> loadNetworkFile(const QString &path, ModelType type)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return NetworkRead{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error error(QCoreApplication::translate("tessaro", "Cannot open %1: %2").arg(path, file.errorString()));
-        error.file = path;
-        return error;
-    }
-    return readNetwork(file.readAll(), type, QFileInfo(path).fileName());
+    // Not a regular file or too large: refused unread.
+    const Result<QByteArray> bytes = readProjectFile(path);
+    if (!bytes)
+        return bytes.error();
+    return readNetwork(bytes.value(), type, QFileInfo(path).fileName());
 }
 
 QByteArray networkBytes(const NodeList &nodes, ModelType type)

@@ -126,12 +126,14 @@ struct NetworkRead
     QString problemText() const;
 };
 
-// Reads a network from M_Bus.xml text: the first node of the document is the root, every
-// child element of the root a node and every child element of a node a variable, whatever
-// their names. The SNMP attributes are read on model type 21 only. Malformed XML is an error;
-// everything else is reported in NetworkRead::problems.
+// Reads a network from M_Bus.xml text: the document element is the root (a declaration or
+// comments may come first), every child element of the root a node and every child element
+// of a node a variable, whatever their names. The SNMP attributes are read on model type 21
+// only. Malformed XML (names XML does not allow and nesting deeper than kMaxXmlDepth
+// included) is an error; everything else is reported in NetworkRead::problems.
 Result<NetworkRead> readNetwork(const QByteArray &xml, ModelType type, const QString &fileName = kNetworkFileName);
-// The same from a file; a missing file is an empty network with fileExists false.
+// The same from a file; a missing file is an empty network with fileExists false. A file that
+// is not a regular file or is larger than kMaxProjectFileSize is refused unread.
 Result<NetworkRead> loadNetworkFile(const QString &path, ModelType type);
 
 // The file text: root "M-Bus_Network", "Nodo" and "Variabile" elements with every attribute

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -193,9 +195,40 @@ ParGenValues TFParGen::collectValues() const
     return values;
 }
 
+QString TFParGen::rowCaption(const QWidget *control) const
+{
+    for (const Box &box : m_boxes) {
+        for (const Row &row : box.rows) {
+            const bool holds = std::any_of(row.widgets.cbegin(), row.widgets.cend(),
+                                           [control](const Placed &placed) { return placed.widget == control; });
+            if (!holds)
+                continue;
+            for (const Placed &placed : row.widgets) {
+                if (const auto *label = qobject_cast<const QLabel *>(placed.widget))
+                    return label->text();
+            }
+        }
+    }
+    return {};
+}
+
 void TFParGen::Btn_OKClick()
 {
     m_editor->values() = collectValues();
+    // Text that ParGen.xml cannot carry (a pasted control character) is refused at its field.
+    if (const Status storable = checkStorableText(m_type, m_editor->values()); !storable) {
+        const QString key = storable.error().attribute;
+        const auto bound = std::find_if(m_bindings.cbegin(), m_bindings.cend(),
+                                        [&key](const Binding &binding) { return binding.key == key; });
+        QString message = storable.error().message;
+        if (bound != m_bindings.cend()) {
+            if (const QString caption = rowCaption(bound->widget).trimmed(); !caption.isEmpty())
+                message = QStringLiteral("\"%1\": ").arg(caption) + message;
+            bound->widget->setFocus();
+        }
+        m_notifier->error(this, message);
+        return;
+    }
     const CheckResult check = m_editor->check(m_session.texts());
     if (!check.passed()) {
         m_notifier->error(this, check.message);

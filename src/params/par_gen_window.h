@@ -154,6 +154,8 @@ private:
     void setExpanded(Box &box, bool expanded);
     void fillControls(const ParGenValues &values);
     ParGenValues collectValues() const;
+    // The caption of the row that holds a control (its first label), for messages.
+    QString rowCaption(const QWidget *control) const;
     void updateDependentStates();
     void updateSnmpGroup(SnmpGroup &group);
     void onTextChanged(QLineEdit *edit);

@@ -203,6 +203,27 @@ Status saveParGen(ModelType type, const QString &path, const ParGenValues &value
     return writeXmlFile(path, parGenDocument(type, values));
 }
 
+namespace {
+
+Error unstorable(const QString &key, char32_t character)
+{
+    Error error(
+        QStringLiteral("%1 holds the character %2, which ParGen.xml cannot carry.").arg(key, characterName(character)));
+    error.attribute = key;
+    return error;
+}
+
+} // namespace
+
+Status checkStorableText(ModelType type, const ParGenValues &values)
+{
+    for (const ParameterKey &k : parameterSetFor(type).keys) {
+        if (const auto character = firstUnstorableCharacter(values.value(k.key)))
+            return unstorable(k.key, *character);
+    }
+    return Status::success();
+}
+
 Status applyTypedValue(ModelType type, ParGenValues &values, const QString &key, const QString &text,
                        const TextTable &texts)
 {
@@ -210,6 +231,8 @@ Status applyTypedValue(ModelType type, ParGenValues &values, const QString &key,
     const ParameterKey *k = set.find(key);
     if (!k)
         return makeError(QStringLiteral("Unknown parameter for model type %1: %2").arg(type).arg(key));
+    if (const auto character = firstUnstorableCharacter(text))
+        return unstorable(key, *character);
     if (k->role == KeyRole::Derived) {
         return makeError(QStringLiteral("%1 is derived from %2 and DMX_TYPE; set those instead")
                              .arg(key, QString::fromUtf16(kDmxChannelNumberKey)));

@@ -58,7 +58,7 @@ ParGenValues newProjectParGen(ModelType type);
 // for an existing file. Fixed values replace what the file holds. Malformed XML: the reader's
 // error and no value at all (the caller decides whether to continue with newProjectParGen).
 Result<ParGenValues> loadParGen(ModelType type, const QString &path);
-// The same over a parsed document (first node taken as the root).
+// The same over a parsed document (its document element taken as the root).
 ParGenValues parGenFromDocument(ModelType type, const QDomDocument &document);
 
 // The whole file as the window writes it: root Par_Gen, the SW_VERSION comment, one element
@@ -69,8 +69,14 @@ QDomDocument parGenDocument(ModelType type, const ParGenValues &values);
 // parGenDocument written atomically over path.
 Status saveParGen(ModelType type, const QString &path, const ParGenValues &values);
 
+// The first value holding a character that ParGen.xml cannot carry (control characters other
+// than tab, line feed and carriage return; see firstUnstorableCharacter), in the order of the
+// model's keys: an error naming the key and the character, with attribute set to the key.
+Status checkStorableText(ModelType type, const ParGenValues &values);
+
 // Applies one entry as a user would make it in the window, for the command line:
 // - unknown key for this model: error naming the key;
+// - text ParGen.xml cannot carry: error naming the key (checkStorableText);
 // - Flag: "1"/"0"; ListIndex: an entry's index or its text (without regard to case);
 //   TextChoice: an entry's text (without regard to case) or its index;
 // - a name of station is lowered; setting an SNMP version flag to "1" clears the other two;

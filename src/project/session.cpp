@@ -18,7 +18,10 @@ void Session::start()
     m_settings = Settings::load(m_workspace.settingsFile());
     m_settings.language = loadLanguage(m_settings.language);
     const QString stored = m_settings.projectName;
-    if (!stored.isEmpty() && QFileInfo(QDir(m_workspace.projectsFolder()).filePath(stored)).isDir()) {
+    // The stored name follows the rule of new and open: a hand-edited settings file cannot
+    // open (and later write into) a folder outside PROJECTS.
+    if (checkProjectName(stored) == ProjectNameError::None &&
+        QFileInfo(QDir(m_workspace.projectsFolder()).filePath(stored)).isDir()) {
         m_project.open(m_workspace.projectsFolder(), stored);
     } else {
         m_project.close();

@@ -141,13 +141,20 @@ void ProjectState::setFiles(ModelType type)
         m_files.insert(file, QDir(m_folder).filePath(file));
 }
 
-ProjectNameError createProjectFolder(const Workspace &workspace, const QString &name)
+ProjectNameError checkProjectName(const QString &name)
 {
     if (name.isEmpty())
         return ProjectNameError::Empty;
     if (name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') || QDir::isAbsolutePath(name) ||
-        name.contains(QChar(0)))
+        firstUnstorableCharacter(name))
         return ProjectNameError::NotValid;
+    return ProjectNameError::None;
+}
+
+ProjectNameError createProjectFolder(const Workspace &workspace, const QString &name)
+{
+    if (const ProjectNameError refused = checkProjectName(name); refused != ProjectNameError::None)
+        return refused;
     QDir projects(workspace.projectsFolder());
     if (projects.exists(name))
         return ProjectNameError::AlreadyExists;

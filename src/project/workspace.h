@@ -78,8 +78,13 @@ enum class ProjectNameError {
     Empty = 45,         // "Error! Name Project is not valid"
 };
 
-// Checks a project name and creates PROJECTS/<name> and its bin folder. A name that is
-// empty, absolute, holds a path separator or is "." or ".." never leaves PROJECTS.
+// The name rule of every way a project is named (new, open, the settings file, the command
+// line): a name that is empty (Empty), absolute, holds a path separator, is "." or "..", or
+// holds a character that the settings file cannot carry (NotValid) is refused, so a project
+// never lies outside PROJECTS and its name can always be stored.
+ProjectNameError checkProjectName(const QString &name);
+
+// Checks a project name (checkProjectName) and creates PROJECTS/<name> and its bin folder.
 ProjectNameError createProjectFolder(const Workspace &workspace, const QString &name);
 
 // Sub-folders of PROJECTS in the order the file system gives them.

@@ -6,6 +6,7 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_object_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canopen/canopen_table_loading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_limits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_groups/frame_group_tables.cpp

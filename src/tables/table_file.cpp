@@ -1,9 +1,8 @@
 #include "tables/table_file.h"
 
-#include "common/atomic_file.h"
+#include "common/xml_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -93,12 +92,10 @@ Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableD
     QList<int> beyond(schema.grids.size(), 0); // row elements past the grid's last row
     QList<bool> groupSeen(schema.grids.size(), false);
     QXmlStreamReader reader(bytes);
-    bool rootSeen = false;
-    bool loading = false; // the first node was the root element
+    XmlStreamGuard guard; // what the reader lets through: bad names, deep nesting
     int depth = 0;
     int currentGrid = -1;          // grid whose group element is open (grouped tables)
     bool repeatedGroup = false;    // a group element whose name was met before is open
-    int notRoot = 0;               // row elements of a file that does not begin with its root
     int repeated = 0;              // row elements in repeated groups
     int afterError = 0;            // row elements after a row that stopped the loading
     std::optional<Status> stopped; // the row error that ended the loading
@@ -106,22 +103,13 @@ Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableD
 
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (reader.hasError())
+        if (!guard.accept(reader) || reader.hasError())
             break;
         goodOffset = reader.characterOffset();
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
-            if (!rootSeen) {
-                rootSeen = true;
-                loading = true;
-                continue;
-            }
-            const int rowDepth = grouped ? 3 : 2;
-            if (!loading) {
-                if (depth == rowDepth)
-                    ++notRoot;
-                continue;
-            }
+            if (depth == 1)
+                continue; // the document element, whatever comes before it
             int grid = -1;
             if (!grouped && depth == 2)
                 grid = 0;
@@ -165,16 +153,9 @@ Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableD
                 currentGrid = -1;
                 repeatedGroup = false;
             }
-        } else if (token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction ||
-                   (token == QXmlStreamReader::Characters && depth == 0 && !reader.isWhitespace())) {
-            rootSeen = true; // a document that does not start with its root element loads nothing
         }
     }
 
-    if (notRoot > 0) {
-        left.rowsNotShown += notRoot;
-        left.reasons << QStringLiteral("the file does not begin with its root element");
-    }
     for (qsizetype g = 0; g < schema.grids.size() && g < data.size(); ++g) {
         if (beyond[g] == 0)
             continue;
@@ -210,13 +191,10 @@ Status loadTableFile(const TableSchema &schema, const QString &path, TableData &
 {
     if (!QFileInfo::exists(path))
         return Status::success();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error error(QCoreApplication::translate("tessaro", "Cannot open %1: %2").arg(path, file.errorString()));
-        error.file = path;
-        return error;
-    }
-    return loadTableBytes(schema, file.readAll(), data, QFileInfo(path).fileName(), shortfall);
+    const Result<QByteArray> bytes = readProjectFile(path);
+    if (!bytes)
+        return bytes.error();
+    return loadTableBytes(schema, bytes.value(), data, QFileInfo(path).fileName(), shortfall);
 }
 
 QByteArray tableFileBytes(const TableSchema &schema, const TableData &data, const QString &swVersion)
@@ -291,7 +269,28 @@ QString incompleteSaveQuestion(const QString &fileName)
 
 Status saveTableFile(const TableSchema &schema, const TableData &data, const QString &swVersion, const QString &path)
 {
-    return writeFileAtomically(path, tableFileBytes(schema, data, swVersion));
+    // The stream writer would silently drop what XML cannot carry: refuse it, naming the cell.
+    for (qsizetype g = 0; g < schema.grids.size() && g < data.size(); ++g) {
+        const GridSchema &gridSchema = schema.grids.at(g);
+        const TableGrid &grid = data.at(g);
+        const int used = usedRowCount(gridSchema, grid);
+        for (int row = 0; row < used; ++row) {
+            for (int column = 0; column < gridSchema.columns.size() && column < grid.columnCount(); ++column) {
+                if (const auto character = firstUnstorableCharacter(grid.cell(row, column))) {
+                    Error error(QCoreApplication::translate("tessaro", "Cannot write %1: row %2, %3 holds the "
+                                                                       "character %4, which XML cannot carry.")
+                                    .arg(path)
+                                    .arg(row + 1)
+                                    .arg(gridSchema.columns.at(column).attribute, characterName(*character)));
+                    error.file = path;
+                    error.row = row + 1;
+                    error.attribute = gridSchema.columns.at(column).attribute;
+                    return error;
+                }
+            }
+        }
+    }
+    return writeXmlBytes(path, tableFileBytes(schema, data, swVersion));
 }
 
 } // namespace tessaro::tables

@@ -18,11 +18,12 @@ struct LoadShortfall
 
 // Fills data (prepared by the caller, every cell at its start text) from a table file: the
 // n-th row element of a grid goes into row n, rows beyond the grid's row count are not
-// loaded. A missing file is not an error. The first node of the document is the root (a
-// file that starts with anything else loads nothing). Malformed XML or an absent required
-// attribute ends the loading with the error; the rows loaded up to then stay. The file is
-// read as a stream, which keeps the showing of a large table quick. What was left out goes
-// into shortfall when one is given.
+// loaded. A missing file is not an error. The document element is the root (a declaration or
+// comments may come first). Malformed XML (names XML does not allow and nesting deeper than
+// kMaxXmlDepth included) or an absent required attribute ends the loading with the error;
+// the rows loaded up to then stay. A file that is not a regular file or is larger than
+// kMaxProjectFileSize is refused unread. The file is read as a stream, which keeps the
+// showing of a large table quick. What was left out goes into shortfall when one is given.
 Status loadTableFile(const TableSchema &schema, const QString &path, TableData &data,
                      LoadShortfall *shortfall = nullptr);
 Status loadTableBytes(const TableSchema &schema, const QByteArray &bytes, TableData &data, const QString &fileName,

@@ -65,7 +65,7 @@ std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
                      tableFilePath(session, devicenet::kNetworkFile), tableFilePath(session, devicenet::kOffsetsFile));
     if (!status)
         return status.error().message;
-    return offsets.duplicateOutputMessage(session.texts());
+    return offsets.checkMessage(session.texts());
 }
 
 std::optional<QString> checkStoredMBusNetwork(const Session &session)

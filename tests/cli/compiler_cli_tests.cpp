@@ -163,5 +163,32 @@ TEST(BankDumpCommandTest, ReportsABrokenChecksumAndShortFiles)
         runCli({QStringLiteral("bank"), QStringLiteral("dump"), dir.filePath(QStringLiteral("none.bin"))}).exitCode, 1);
 }
 
+// Bytes after the bank's end: the dump names the expected length and what follows instead of
+// saying the checksum holds.
+TEST(BankDumpCommandTest, ReportsBytesAfterTheBank)
+{
+    struct Case
+    {
+        const char *model;
+        const char *golden;
+        qsizetype expected;
+    };
+    const Case cases[] = {{"1", "devicenet_master_fixture.bin", 16384}, {"12", "block_only_12_fixture.bin", 2048}};
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.golden);
+        const QString path = dir.filePath(QString::fromLatin1(c.golden));
+        test::writeAll(path, test::readAll(golden(c.golden)) + QByteArray::fromHex("DEADBEEF01"));
+        const Outcome outcome = runCli({QStringLiteral("--model"), QString::fromLatin1(c.model), QStringLiteral("bank"),
+                                        QStringLiteral("dump"), path});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_FALSE(outcome.out.contains(QStringLiteral("checksum holds"))) << outcome.out.toStdString();
+        const QString report =
+            QStringLiteral("%1 bytes long: 5 more bytes follow at offset %1: DE AD BE EF 01").arg(c.expected);
+        EXPECT_TRUE(outcome.out.contains(report)) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.err.contains(report)) << outcome.err.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tessaro::cli

@@ -7,6 +7,7 @@ target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_cli_test
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tables_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/can_cli_tests.cpp)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/safety_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/describe_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/snmp_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/canopen_cli_tests.cpp)

@@ -1,5 +1,7 @@
 #include "compiler/compiler.h"
 #include "compiler/devicenet_master_bank.h"
+#include "project/session.h"
+#include "tables/table_registry.h"
 
 #include "compiler_test_support.h"
 
@@ -90,7 +92,15 @@ TEST_F(DeviceNetMasterTest, MatchesTheGoldenFiles)
     EXPECT_EQ(compileAndWrite(), bank);
 }
 
-TEST_F(DeviceNetMasterTest, DescriptionsBeyondTheBankStopTheCompile)
+QByteArray textRow(int id, const char *in, const char *out)
+{
+    return QByteArray("<row ID=\"") + QByteArray::number(id) + "\" NB_IN=\"" + in + "\" NB_OUT=\"" + out +
+           "\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" Mnemonic=\"\"/>";
+}
+
+// What the bank cannot hold stops the compile with file, row, attribute and limit, and the
+// table check refuses the same files: both judge them by the one limit function.
+TEST_F(DeviceNetMasterTest, DescriptionsBeyondTheBankStopTheCompileAndTheTableCheck)
 {
     QByteArray tooManySlaves;
     for (int i = 0; i < 65; ++i)
@@ -101,37 +111,123 @@ TEST_F(DeviceNetMasterTest, DescriptionsBeyondTheBankStopTheCompile)
         const char *name;
         QByteArray network;
         QByteArray offsets;
+        const char *file;
+        int row;
+        const char *attribute;
         QStringList expected; // parts of the message
     };
     const Case cases[] = {
         {"65 slaves",
          tooManySlaves,
          {},
-         {QStringLiteral("DNETM_Net.xml"), QStringLiteral("65 slaves"), QStringLiteral("at most 64")}},
+         "DNETM_Net.xml",
+         65,
+         "",
+         {QStringLiteral("65 slaves"), QStringLiteral("at most 64")}},
         {"1600 input entries",
          row(1, 800, 0) + row(2, 800, 0),
          node(byteRows(800, "0"), {}) + node(byteRows(800, "7"), {}),
-         {QStringLiteral("DNETM_DefOff.xml"), QStringLiteral("1600 input bytes"), QStringLiteral("1536")}},
+         "DNETM_DefOff.xml",
+         -1,
+         "ByteIN",
+         {QStringLiteral("1600 input bytes"), QStringLiteral("1536")}},
         {"1537 output entries",
          row(1, 0, 1000) + row(2, 0, 537),
          node({}, byteRows(1000, "3")) + node({}, byteRows(537, "4")),
+         "DNETM_DefOff.xml",
+         -1,
+         "ByteOUT",
          {QStringLiteral("1537 output bytes"), QStringLiteral("output mapping table holds at most 1536")}},
         {"byte 1024 mapped",
          row(3, 1025, 0),
          node(byteRows(1024, "None") + byteRows(1, "9"), {}),
+         "DNETM_DefOff.xml",
+         1,
+         "ByteIN",
          {QStringLiteral("MAC ID 3"), QStringLiteral("byte 1024"), QStringLiteral("next MAC ID")}},
-        {"MAC ID 64", row(64, 1, 1), {}, {QStringLiteral("row 1"), QStringLiteral("MAC ID 64")}},
+        {"MAC ID 64",
+         row(64, 1, 1),
+         {},
+         "DNETM_Net.xml",
+         1,
+         "ID",
+         {QStringLiteral("MAC ID 64"), QStringLiteral("0 to 63")}},
+        // Values that do not fit their u16 fields were cut: 70000 became 4464, -3 65533.
+        {"NB_IN 70000",
+         row(2, 1, 1) + row(1, 70000, 0),
+         {},
+         "DNETM_Net.xml",
+         2,
+         "NB_IN",
+         {QStringLiteral("70000"), QStringLiteral("0 to 65535")}},
+        {"NB_OUT -3",
+         textRow(1, "0", "-3"),
+         {},
+         "DNETM_Net.xml",
+         1,
+         "NB_OUT",
+         {QStringLiteral("-3"), QStringLiteral("0 to 65535")}},
+        {"NB_IN -1",
+         textRow(1, "-1", "0"),
+         {},
+         "DNETM_Net.xml",
+         1,
+         "NB_IN",
+         {QStringLiteral("-1"), QStringLiteral("0 to 65535")}},
+        {"Offset 70000",
+         row(1, 1, 0),
+         node(byteRows(1, "70000"), {}),
+         "DNETM_DefOff.xml",
+         1,
+         "Offset",
+         {QStringLiteral("70000"), QStringLiteral("65535")}},
+        // 65536 would become offset 0 and slip past the duplicate check of the output offsets.
+        {"Offset 65536 beside 0",
+         row(1, 0, 2),
+         node({}, byteRows(1, "0") + byteRows(1, "65536")),
+         "DNETM_DefOff.xml",
+         1,
+         "Offset",
+         {QStringLiteral("65536"), QStringLiteral("65535")}},
+        {"input starts past 65535",
+         row(1, 65535, 0) + row(2, 65535, 0) + row(3, 65535, 0),
+         {},
+         "DNETM_Net.xml",
+         3,
+         "NB_IN",
+         {QStringLiteral("input start is 131070"), QStringLiteral("65535")}},
+        {"output starts past 65535",
+         row(1, 0, 40000) + row(2, 0, 40000) + row(3, 0, 1),
+         {},
+         "DNETM_Net.xml",
+         3,
+         "NB_OUT",
+         {QStringLiteral("output start is 80000"), QStringLiteral("65535")}},
     };
+    const QByteArray earlier = compileAndWrite();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeNetwork(c.network);
         writeOffsets(c.offsets);
         auto banks = Compile(1, m_project);
         ASSERT_FALSE(banks.ok());
+        EXPECT_EQ(banks.error().file, QString::fromLatin1(c.file));
+        EXPECT_EQ(banks.error().row, c.row);
+        EXPECT_EQ(banks.error().attribute, QString::fromLatin1(c.attribute));
         for (const QString &part : c.expected)
             EXPECT_TRUE(banks.error().message.contains(part)) << banks.error().message.toStdString();
+
+        Session session(1, m_workspace.path());
+        session.start();
+        session.openProject(QStringLiteral("dn"));
+        QStringList failures;
+        for (const tables::StoredTable &table : tables::storedTables(1)) {
+            if (const std::optional<QString> failure = table.check(session))
+                failures << *failure;
+        }
+        EXPECT_FALSE(failures.isEmpty()) << "the table check passes what the compile refuses";
     }
-    EXPECT_TRUE(QDir(m_project.binFolder()).isEmpty());
+    EXPECT_EQ(test::readAll(QDir(m_project.binFolder()).filePath(QStringLiteral("bank.bin"))), earlier);
 }
 
 TEST_F(DeviceNetMasterTest, TablesAtTheirLimitsStillCompile)

@@ -309,6 +309,40 @@ TEST(GeneralParametersTest, EnabledAddressesAreStoredPlusOne)
     EXPECT_EQ(readU32(off, 436), 0u);
 }
 
+// The field holds address + 1: computed wide (2147483647 + 1 overflowed a signed addition),
+// and an address the field cannot hold stops the compile naming file, key and limit.
+TEST(GeneralParametersTest, EnabledAddressesOutsideTheFieldStopTheCompile)
+{
+    EXPECT_EQ(
+        readU32(blockFrom(1, {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "2147483647"}}),
+                300),
+        0x80000000u);
+    struct Case
+    {
+        ModelType type;
+        const char *enable;
+        const char *key;
+        const char *value;
+    };
+    const Case cases[] = {
+        {1, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS", "-5"},
+        {1, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS", "-1"},
+        {4, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS", "-2"},
+        {8, "PROFINET_ENABLE_CANOPEN_CMD", "PROFINET_CANOPEN_CMD_INDEX", "0xFFFFFFFF"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        QTemporaryDir dir;
+        auto parameters =
+            readGeneralParameters(c.type, test::writeParGen(dir.path(), {{c.enable, "1"}, {c.key, c.value}}));
+        ASSERT_FALSE(parameters.ok());
+        EXPECT_EQ(parameters.error().file, QStringLiteral("ParGen.xml"));
+        EXPECT_EQ(parameters.error().attribute, QString::fromLatin1(c.key));
+        EXPECT_TRUE(parameters.error().message.contains(QStringLiteral("0 to 4294967294")))
+            << parameters.error().message.toStdString();
+    }
+}
+
 TEST(GeneralParametersTest, FamilyValuesOutsideTheBlock)
 {
     QTemporaryDir dir;

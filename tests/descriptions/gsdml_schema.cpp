@@ -11,11 +11,11 @@ namespace tessaro::test {
 
 QString gsdmlSchemaFile(QString *skipReason)
 {
-    const QString folder = QDir(sharedDir()).filePath(QStringLiteral("validators/gsdml-schema"));
-    const QString schema = QDir(folder).filePath(QStringLiteral("GSDML-DeviceProfile-v2.35.xsd"));
-    if (!QFileInfo(schema).isFile()) {
-        *skipReason = QStringLiteral("the GSDML schema folder ../shared/validators/gsdml-schema is absent (%1)")
-                          .arg(QDir::cleanPath(folder));
+    const QString name = QStringLiteral("gsdml-schema");
+    const std::optional<QString> folder = sharedValidator(name);
+    const QString schema = folder ? QDir(*folder).filePath(QStringLiteral("GSDML-DeviceProfile-v2.35.xsd")) : QString();
+    if (schema.isEmpty() || !QFileInfo(schema).isFile()) {
+        *skipReason = missingValidatorMessage(name);
         return {};
     }
     return schema;

@@ -189,7 +189,7 @@ TEST_F(UpdateJobTest, SnmpMapTypeRule)
         {"another map", "<ParGen><SNMP_MapType>2</SNMP_MapType></ParGen>", 2},
         {"key missing", "<ParGen><PROFINET_NB_IN>8</PROFINET_NB_IN></ParGen>", 0},
         {"not a number", "<ParGen><SNMP_MapType>one</SNMP_MapType></ParGen>", 0},
-        {"first node not an element", "<!-- c --><ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>", 0},
+        {"comment before the root", "<!-- c --><ParGen><SNMP_MapType>2</SNMP_MapType></ParGen>", 2},
     };
     const QString path = QDir(project).filePath(QStringLiteral("ParGen.xml"));
     for (const Case &c : cases) {

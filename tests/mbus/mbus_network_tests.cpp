@@ -174,8 +174,13 @@ TEST(MBusNetworkFile, ProblemsAreReportedWithNodeVariableAndAttribute)
 TEST(MBusNetworkFile, FilesThatCannotBeReadAreErrors)
 {
     EXPECT_FALSE(readNetwork("<M-Bus_Network><Nodo Descrizione=\"a\">", 10).ok());
-    // A file whose first node is not the root would read as an empty network.
-    EXPECT_FALSE(readNetwork(networkXml("").prepend("<!--x-->"), 10).ok());
+    // A declaration or a comment before the root does not hide the nodes.
+    const auto commented =
+        readNetwork(networkXml(R"(<Nodo Descrizione="a"/>)").prepend("<?xml version=\"1.0\"?><!--x-->"), 10);
+    ASSERT_TRUE(commented.ok()) << commented.error().message.toStdString();
+    EXPECT_EQ(commented->nodes.size(), 1);
+    // A name XML does not allow is malformed XML, not a silently dropped attribute.
+    EXPECT_FALSE(readNetwork(networkXml(R"(<Nodo Descri@zione="a"/>)"), 10).ok());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("M_Bus.xml"));

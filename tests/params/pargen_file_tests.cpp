@@ -297,9 +297,13 @@ TEST(ParGenFile, LoadReadsEachKeyWithItsFormAndDefault)
          "PROFINET_NAME_STA", "line-a"},
         {"free text not trimmed", 16, "<Par_Gen><SNMP_Contact> ops </SNMP_Contact></Par_Gen>", "SNMP_Contact", " ops "},
         {"other root name still read", 1, "<Other><DNETM_ID_DEV>5</DNETM_ID_DEV></Other>", "DNETM_ID_DEV", "5"},
-        {"comment first: no root, absent defaults", 5,
+        {"comment first: the root is still read", 5,
          "<!--x--><Par_Gen><MODBUS_SLAVE_READ_INPUT_REG>1</MODBUS_SLAVE_READ_INPUT_REG></Par_Gen>",
-         "MODBUS_SLAVE_READ_INPUT_REG", "0"},
+         "MODBUS_SLAVE_READ_INPUT_REG", "1"},
+        {"declaration first: the root is still read", 5,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Par_Gen><MODBUS_SLAVE_READ_INPUT_REG>1"
+         "</MODBUS_SLAVE_READ_INPUT_REG></Par_Gen>",
+         "MODBUS_SLAVE_READ_INPUT_REG", "1"},
     };
     for (const LoadCase &c : cases) {
         SCOPED_TRACE(c.name);

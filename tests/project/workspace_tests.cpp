@@ -126,6 +126,27 @@ TEST(Session, StoredProjectMustStillExist)
     EXPECT_TRUE(gone.settings().projectName.isEmpty());
 }
 
+// The settings file is read with the name rule of new and open: a hand-edited name that leaves
+// PROJECTS opens no project, so nothing is later written there.
+TEST(Session, StoredNameOutsideProjectsOpensNothing)
+{
+    test::TempWorkspace workspace;
+    const QString outside = workspace.path() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    workspace.makeProject(QStringLiteral("Plant"));
+    for (const QString &name : {QStringLiteral(".."), QStringLiteral("../outside"), outside,
+                                QStringLiteral("Plant/bin"), QStringLiteral("Plant\\bin"), QStringLiteral(".")}) {
+        SCOPED_TRACE(name.toStdString());
+        Settings settings;
+        settings.projectName = name;
+        ASSERT_TRUE(settings.save(workspace.path() + QStringLiteral("/Tessaro.xml")).ok());
+        Session session(1, workspace.path());
+        session.start();
+        EXPECT_FALSE(session.project().isOpen()) << session.project().folder().toStdString();
+        EXPECT_TRUE(session.settings().projectName.isEmpty());
+    }
+}
+
 TEST(Projects, CreationRefusals)
 {
     test::TempWorkspace workspace;
@@ -147,6 +168,11 @@ TEST(Projects, CreationRefusals)
         {QStringLiteral("a/b"), ProjectNameError::NotValid},
         {QStringLiteral("a\\b"), ProjectNameError::NotValid},
         {workspace.path() + QStringLiteral("/abs"), ProjectNameError::NotValid},
+        // Characters the settings file cannot carry: the project would be lost at the next start.
+        {QStringLiteral("Line\x01"), ProjectNameError::NotValid},
+        {QStringLiteral("Line") + QChar(0x1F), ProjectNameError::NotValid},
+        {QStringLiteral("Line") + QChar(0xFFFE), ProjectNameError::NotValid},
+        {QStringLiteral("Line") + QChar(0xD800), ProjectNameError::NotValid},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

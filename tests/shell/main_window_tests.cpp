@@ -343,8 +343,8 @@ TEST(MainWindow, SnmpButtonsFollowTheMapType)
         {18, nullptr, true},
         {18, "<ParGen><IP_Address>1.2.3.4</IP_Address></ParGen>", false},
         {18, "<ParGen><SNMP_MapType>user</SNMP_MapType></ParGen>", false},
-        // The first node is not an element: the document counts as having no root.
-        {18, "<!-- SW_VERSION = 1.606 --><ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>", true},
+        // A comment before the root does not hide it.
+        {18, "<!-- SW_VERSION = 1.606 --><ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>", false},
         {19, "<ParGen><SNMP_MapType>2</SNMP_MapType></ParGen>", false},
         {30, "<ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>", true},
         {1018, "<ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>", true},

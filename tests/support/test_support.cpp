@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,18 @@ QString dataDir()
     return QStringLiteral(TESSARO_TEST_DATA_DIR);
 }
 
-QString sharedDir()
+std::optional<QString> sharedValidator(const QString &name)
 {
-    return QStringLiteral(TESSARO_SHARED_DIR);
+    const QString folder = QDir(QStringLiteral(TESSARO_SHARED_DIR)).filePath(QStringLiteral("validators/") + name);
+    if (!QFileInfo(folder).isDir())
+        return std::nullopt;
+    return folder;
+}
+
+QString missingValidatorMessage(const QString &name)
+{
+    return QStringLiteral("needs the validator files \"%1\", looked for in %2; they are not there")
+        .arg(name, QDir::cleanPath(QStringLiteral(TESSARO_SHARED_DIR "/validators/") + name));
 }
 
 QByteArray readAll(const QString &path)

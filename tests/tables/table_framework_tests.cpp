@@ -316,12 +316,12 @@ TEST_F(TableFramework, MissingAndMalformedFiles)
     EXPECT_TRUE(status.error().message.contains(QStringLiteral("line 2"))) << status.error().message.toStdString();
     EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 2);
 
-    // Readers take the first node as the root: a file that starts with a comment loads nothing.
+    // The document element is the root, whatever comes before it.
     data = makeTableData(schema);
-    test::writeAll(path,
-                   QByteArrayLiteral("<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read></Test_Table>"));
+    test::writeAll(path, QByteArrayLiteral("<?xml version=\"1.0\"?><!--x--><Test_Table><Read><row Slave=\"1\" "
+                                           "Name=\"a\"/></Read></Test_Table>"));
     EXPECT_TRUE(loadTableFile(schema, path, data).ok());
-    EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 0);
+    EXPECT_EQ(usedRowCount(schema.grids.at(0), data[0]), 1);
     // Only the first group of a name counts; elements of other names are no group.
     test::writeAll(path, QByteArrayLiteral("<Test_Table><Other><row Slave=\"7\" Name=\"x\"/></Other><Read><row "
                                            "Slave=\"1\" Name=\"a\"/></Read><Read><row Slave=\"2\" Name=\"b\"/>"
@@ -379,12 +379,16 @@ TEST_F(TableFramework, LoadsThatLeaveRowsOutSayWhyAndHowMany)
          QStringLiteral("Test_Table.xml was not loaded completely (1 row not shown): "),
          {QStringLiteral("1")}},
         {"empty file", "", 0, QStringLiteral("Test_Table.xml was not loaded completely: "), {}},
-        {"a file that does not begin with its root",
-         "<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read></Test_Table>",
-         1,
-         QStringLiteral("Test_Table.xml was not loaded completely (1 row not shown): the file does not begin with "
-                        "its root element"),
-         {}},
+        {"a declaration and a comment before the root: the document element is the root",
+         "<?xml version=\"1.0\"?>\n<!--x--><Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read>" + write,
+         0,
+         QString(),
+         {QStringLiteral("1")}},
+        {"a name XML does not allow: the rows from there on",
+         "<Test_Table><Read><row Slave=\"1\" Name=\"a\"/><row Sl@ve=\"2\" Name=\"b\"/></Read>" + write,
+         2,
+         QStringLiteral("Test_Table.xml was not loaded completely (2 rows not shown): "),
+         {QStringLiteral("1")}},
         {"a group twice",
          "<Test_Table><Read><row Slave=\"1\" Name=\"a\"/></Read><Read><row Slave=\"2\" "
          "Name=\"b\"/></Read></Test_Table>",

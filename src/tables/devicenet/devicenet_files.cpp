@@ -29,7 +29,7 @@ std::optional<QList<OffsetRow>> offsetRows(const QDomElement &node, const QStrin
 
 } // namespace
 
-Result<QList<NetworkRow>> readNetworkFile(const QString &path)
+Result<QList<NetworkRow>> readNetworkFile(const QString &path, qsizetype *totalRows)
 {
     QList<NetworkRow> rows;
     if (!QFileInfo::exists(path))
@@ -38,6 +38,11 @@ Result<QList<NetworkRow>> readNetworkFile(const QString &path)
     if (!document)
         return document.error();
     const QDomElement root = documentRoot(document.value());
+    if (totalRows) {
+        *totalRows = 0;
+        for (QDomElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+            ++*totalRows;
+    }
     for (QDomElement row = root.firstChildElement(); !row.isNull() && rows.size() < kNetworkRows;
          row = row.nextSiblingElement()) {
         rows.append({attribute(row, QStringLiteral("ID")), attribute(row, QStringLiteral("NB_IN")),

@@ -40,9 +40,10 @@ struct OffsetNode
     std::optional<QList<OffsetRow>> byteOut;
 };
 
-// The children of the root of DNETM_Net.xml in file order, at most kNetworkRows of them.
-// A missing file gives an empty list; a malformed one the reader's error.
-Result<QList<NetworkRow>> readNetworkFile(const QString &path);
+// The children of the root of DNETM_Net.xml in file order, at most kNetworkRows of them;
+// totalRows, when given, receives the count of all of them. A missing file gives an empty
+// list; a malformed one the reader's error.
+Result<QList<NetworkRow>> readNetworkFile(const QString &path, qsizetype *totalRows = nullptr);
 
 // The Nodo_DNET children of DNETM_DefOff.xml in file order, at most kNetworkRows of them, each
 // with at most kMaxBytesPerSlave rows per direction. Offsets belong to slaves by position.

@@ -1,6 +1,9 @@
 #include "tables/devicenet/devicenet_network_table.h"
 
+#include "common/number_conversion.h"
 #include "tables/devicenet/devicenet_files.h"
+#include "tables/devicenet/devicenet_limits.h"
+#include "tables/table_grid.h"
 
 namespace tessaro::tables::devicenet {
 
@@ -14,6 +17,24 @@ ColumnDescriptor column(ColumnKind kind, const char *attribute, int headerEntry,
     descriptor.headerEntry = headerEntry;
     descriptor.absentText = std::move(absentText);
     return descriptor;
+}
+
+// What the row checks cannot see: the running input and output starts, the limits the
+// compile judges the saved file by.
+std::optional<QString> bankLimits(const GridSchema &grid, const TableData &data, CheckContext &)
+{
+    if (data.isEmpty())
+        return std::nullopt;
+    DeviceNetFigures figures;
+    const int used = usedRowCount(grid, data.first());
+    for (int row = 0; row < used; ++row) {
+        const auto number = [&](int column) { return qint64(wholeNumberOrMinusOne(data.first().cell(row, column))); };
+        figures.slaves.append({number(ColumnId), number(ColumnNbIn), number(ColumnNbOut)});
+    }
+    figures.slaveRows = figures.slaves.size();
+    if (const std::optional<Error> failure = checkDeviceNetLimits(figures))
+        return failure->message;
+    return std::nullopt;
 }
 
 TableSchema makeNetworkSchema()
@@ -43,6 +64,8 @@ TableSchema makeNetworkSchema()
     schema.fileName = kNetworkFile;
     schema.rootElement = QStringLiteral("DNET_Net");
     schema.grids = {grid};
+    schema.tableChecks = {
+        [grid](const TableData &data, CheckContext &context) { return bankLimits(grid, data, context); }};
     schema.texts.title = 546;
     schema.texts.caption = 547;
     schema.texts.ok = 548;

@@ -1,7 +1,7 @@
 #include "tables/devicenet/devicenet_offsets.h"
 
-#include "common/atomic_file.h"
 #include "common/number_conversion.h"
+#include "common/xml_file.h"
 #include "lang/text_table.h"
 #include "params/pargen_reader.h"
 #include "tables/devicenet/devicenet_files.h"
@@ -120,7 +120,8 @@ Status DeviceNetOffsets::load(const QString &parGenPath, const QString &networkP
         m_maxByteOut = parGen->integer(QStringLiteral("PROFINET_NB_OUT"), kDefaultProfinetBytes);
     }
 
-    auto network = readNetworkFile(networkPath);
+    m_networkRows = 0;
+    auto network = readNetworkFile(networkPath, &m_networkRows);
     if (!network)
         return network.error();
     for (qsizetype i = 0; i < network->size(); ++i) {
@@ -190,6 +191,36 @@ std::optional<QString> DeviceNetOffsets::duplicateOutputMessage(const TextTable 
     return std::nullopt;
 }
 
+std::optional<QString> DeviceNetOffsets::checkMessage(const TextTable &texts) const
+{
+    if (std::optional<QString> duplicate = duplicateOutputMessage(texts))
+        return duplicate;
+    if (const std::optional<Error> failure = checkDeviceNetLimits(figures()))
+        return failure->message;
+    return std::nullopt;
+}
+
+DeviceNetFigures DeviceNetOffsets::figures() const
+{
+    DeviceNetFigures figures;
+    figures.slaveRows = qMax(m_networkRows, m_slaves.size());
+    for (int i = 0; i < m_slaves.size(); ++i) {
+        const TSlave_DN &slave = m_slaves.at(i);
+        figures.slaves.append({slave.ID, slave.ByteIN, slave.ByteOUT});
+        const auto mapBytes = [&figures, i](const QStringList &offsets, bool output) {
+            for (qsizetype byte = 0; byte < offsets.size(); ++byte) {
+                // As the compile reads them: a text that is not a number is no offset.
+                const qint32 offset = parseWholeNumber(offsets.at(byte)).value_or(-1);
+                if (offset >= 0)
+                    figures.mapped.append({i, output, byte, offset});
+            }
+        };
+        mapBytes(slave.SL_ByteIN, false);
+        mapBytes(slave.SL_ByteOUT, true);
+    }
+    return figures;
+}
+
 QByteArray DeviceNetOffsets::fileBytes(const QString &swVersion) const
 {
     QByteArray bytes;
@@ -209,7 +240,29 @@ QByteArray DeviceNetOffsets::fileBytes(const QString &swVersion) const
 
 Status DeviceNetOffsets::save(const QString &path, const QString &swVersion) const
 {
-    return writeFileAtomically(path, fileBytes(swVersion));
+    // The stream writer would silently drop what XML cannot carry: refuse it, naming the byte.
+    for (qsizetype i = 0; i < m_slaves.size(); ++i) {
+        const TSlave_DN &slave = m_slaves.at(i);
+        for (const auto &[direction, texts] :
+             {std::pair{"ByteIN", &slave.SL_ByteIN_M}, std::pair{"ByteOUT", &slave.SL_ByteOUT_M}}) {
+            for (qsizetype byte = 0; byte < texts->size(); ++byte) {
+                if (const auto character = firstUnstorableCharacter(texts->at(byte))) {
+                    Error error(QCoreApplication::translate("tessaro", "Cannot write %1: the mnemonic of %2 byte %3 "
+                                                                       "of slave %4 holds the character %5, which XML "
+                                                                       "cannot carry.")
+                                    .arg(path, QString::fromLatin1(direction))
+                                    .arg(byte)
+                                    .arg(slave.ID)
+                                    .arg(characterName(*character)));
+                    error.file = path;
+                    error.row = int(i) + 1;
+                    error.attribute = QStringLiteral("Mnemonic");
+                    return error;
+                }
+            }
+        }
+    }
+    return writeXmlBytes(path, fileBytes(swVersion));
 }
 
 } // namespace tessaro::tables::devicenet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "tables/devicenet/devicenet_limits.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +56,11 @@ public:
     // The message of the first output offset used twice, nullopt when there is none. Input
     // offsets may repeat.
     std::optional<QString> duplicateOutputMessage(const TextTable &texts) const;
+    // The check on OK and of the stored files: the duplicate output offsets, then the limits
+    // of the bank (checkDeviceNetLimits), as the compile judges the files.
+    std::optional<QString> checkMessage(const TextTable &texts) const;
+    // The slaves and mapped bytes as the compile reads them from the saved files.
+    DeviceNetFigures figures() const;
 
     // DNETM_DefOff.xml: Define_Offset, one Nodo_DNET per record with its ByteIN and ByteOUT rows.
     QByteArray fileBytes(const QString &swVersion) const;
@@ -65,6 +71,7 @@ private:
 
     qint32 m_maxByteIn = kDefaultProfinetBytes;
     qint32 m_maxByteOut = kDefaultProfinetBytes;
+    qsizetype m_networkRows = 0; // rows of the network file, also those beyond the slave list
     QList<TSlave_DN> m_slaves;
 };
 

@@ -240,7 +240,7 @@ void TFDefOffset::selectSlave(int row)
 bool TFDefOffset::Btn_OKClick()
 {
     storeByteGrids();
-    if (const std::optional<QString> message = m_offsets.duplicateOutputMessage(m_session.texts())) {
+    if (const std::optional<QString> message = m_offsets.checkMessage(m_session.texts())) {
         m_prompter->showError(this, *message);
         return false;
     }
