@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/mbus_decode_command.h"
+#include "cli/mbus_scan_command.h"
 
 #include <QFile>
 
@@ -10,10 +11,14 @@ namespace tessaro::cli {
 
 int runMbus(CliContext &context, QStringList args)
 {
-    if (args.isEmpty() || args.first() != u"decode")
-        return context.usageError(
-            QStringLiteral("usage: mbus decode [HEX ...] (one telegram per argument, or per line of standard input)"));
-    args.removeFirst();
+    const QString verb = args.isEmpty() ? QString() : args.takeFirst();
+    if (verb == u"scan")
+        return scanMbus(context, args);
+    if (verb == u"convert")
+        return convertScan(context, args);
+    if (verb != u"decode")
+        return context.usageError(QStringLiteral("usage: mbus decode [HEX ...] | mbus scan --ip A.B.C.D ... | "
+                                                 "mbus convert SCANFILE --project NAME ..."));
     if (!args.isEmpty())
         return decodeTelegrams(context, args, nullptr);
     QFile standardInput;
