@@ -66,6 +66,8 @@ Commands:
     poll --number N --enable|--disable     switch a single poll (0 to 255)
   update-check [--service-host URL] [--timeout MS]
                                            ask the update service for a newer configurator
+  mbus network show|save|map|import|snmp --project NAME|--project-dir DIR [--json]
+             [--out FILE] [FILE --replace]  the M-Bus network (models 10, 21) as its editor sees it
 
 Exit codes: 0 success, 1 error (message on stderr), 2 bad usage.
 )";

@@ -5,6 +5,7 @@
 #include "compiler/compiler.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,15 +78,17 @@ int runBank(CliContext &context, QStringList args)
     if (!file.open(QIODevice::ReadOnly))
         return context.userError(QStringLiteral("Cannot read %1: %2").arg(args.first(), file.errorString()));
     const QByteArray bytes = file.readAll();
-    auto sections = compiler::describeBank(bytes, context.modelType(), offset);
+    auto sections = compiler::describeBank(bytes, context.modelType(), offset, QFileInfo(args.first()).fileName());
     if (!sections)
         return reportError(context, sections.error());
 
     bool checksumsHold = true;
+    QStringList faults;
     QJsonArray jsonSections;
     for (const compiler::DumpSection &section : sections.value()) {
         if (section.checksumHolds && !*section.checksumHolds)
             checksumsHold = false;
+        faults << section.faults;
         if (context.json()) {
             QJsonArray fields;
             for (const compiler::DumpField &field : section.fields) {
@@ -98,6 +101,8 @@ int runBank(CliContext &context, QStringList args)
                                {QStringLiteral("fields"), fields}};
             if (section.checksumHolds)
                 object.insert(QStringLiteral("checksumHolds"), *section.checksumHolds);
+            if (!section.faults.isEmpty())
+                object.insert(QStringLiteral("faults"), QJsonArray::fromStringList(section.faults));
             jsonSections.append(object);
             continue;
         }
@@ -108,6 +113,8 @@ int runBank(CliContext &context, QStringList args)
                 << Qt::endl;
         if (section.checksumHolds)
             out << (*section.checksumHolds ? "  checksum holds" : "  checksum does NOT hold") << Qt::endl;
+        for (const QString &fault : section.faults)
+            out << "  FAULT: " << fault << Qt::endl;
     }
     if (context.json())
         printJson(context.out(), QJsonObject{{QStringLiteral("file"), args.first()},
@@ -115,6 +122,8 @@ int runBank(CliContext &context, QStringList args)
                                              {QStringLiteral("sections"), jsonSections}});
     if (!checksumsHold)
         return context.userError(QStringLiteral("The checksum of %1 does not hold.").arg(args.first()));
+    if (!faults.isEmpty())
+        return context.userError(QStringLiteral("%1: %2").arg(args.first(), faults.first()));
     return ExitOk;
 }
 

@@ -12,4 +12,5 @@ target_sources(tessaro_cli_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mbus_scan_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/device_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/update_check_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mbus_network_command.cpp
 )

@@ -3,6 +3,7 @@
 #include "compiler/devicenet_master_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
+#include "compiler/mbus/mbus_bank_dump.h"
 #include "compiler/profibus_slave_bank.h"
 
 namespace tessaro::compiler {
@@ -32,7 +33,9 @@ QString fieldText(const QByteArray &bytes)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString fieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field)
+} // namespace
+
+QString dumpFieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlockField &field)
 {
     const QByteArray raw = bytes.mid(offset, field.width);
     switch (field.kind) {
@@ -58,6 +61,8 @@ QString fieldValue(const QByteArray &bytes, qsizetype offset, const GeneralBlock
     }
     return {};
 }
+
+namespace {
 
 // Slave records in use (the count stored in the general block, at most 64) and the filled
 // mapping entries, which come first and end at the first 0xFFFF, 0xFFFF entry.
@@ -128,7 +133,8 @@ DumpSection describeProfibusSlaveBank(const QByteArray &bytes)
     DumpSection section;
     section.title = QStringLiteral("PROFIBUS slave record");
     for (const GeneralBlockField &field : fields)
-        section.fields.append({field.offset, QString::fromLatin1(field.name), fieldValue(bytes, field.offset, field)});
+        section.fields.append(
+            {field.offset, QString::fromLatin1(field.name), dumpFieldValue(bytes, field.offset, field)});
     const quint32 stored = readU32(bytes, kProfibusChecksumOffset);
     section.fields.append({kProfibusChecksumOffset, QStringLiteral("checksum"), numberText(stored)});
     section.checksumHolds = stored == generalBlockChecksum(bytes, 0);
@@ -149,7 +155,7 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
     section.offset = offset;
     for (const GeneralBlockField &field : generalBlockFields()) {
         const qsizetype at = offset + field.offset;
-        section.fields.append({at, QString::fromLatin1(field.name), fieldValue(bytes, at, field)});
+        section.fields.append({at, QString::fromLatin1(field.name), dumpFieldValue(bytes, at, field)});
     }
     const quint32 stored = readU32(bytes, offset + kGeneralChecksumOffset);
     const quint32 computed = generalBlockChecksum(bytes, offset);
@@ -158,7 +164,8 @@ DumpSection describeGeneralBlock(const QByteArray &bytes, qsizetype offset)
     return section;
 }
 
-Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset)
+Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type, std::optional<qsizetype> blockOffset,
+                                        const QString &fileName)
 {
     if (type == 3 && !blockOffset) {
         if (bytes.size() != kProfibusImageSize) {
@@ -168,6 +175,8 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
         }
         return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
     }
+    if ((type == 10 || type == 21) && !blockOffset)
+        return describeMBusBank(bytes, type, fileName);
     // A file of exactly one block is that block, whichever model the dump was asked for.
     const qsizetype offset = blockOffset.value_or(bytes.size() == kGeneralBlockSize ? 0 : generalBlockOffset(type));
     if (offset < 0 || offset > bytes.size() - kGeneralBlockSize) {

@@ -5,6 +5,7 @@
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
+#include "compiler/mbus/mbus_banks.h"
 #include "compiler/profibus_slave_bank.h"
 
 #include <QDir>
@@ -29,7 +30,6 @@ const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_
 const char *const kNmeaFrames = "NMEA 2000 frame bank (NMEA_Rec_Frames.xml, NMEA_Send_Frames.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
                              "ReStart_CANopen.xml, NodeGuard.xml)";
-const char *const kMBus = "M-Bus banks (M_Bus.xml)";
 const char *const kDmx = "DMX bank (DMX_Default_Values.xml)";
 
 struct Family
@@ -74,7 +74,7 @@ Family familyOf(ModelType type)
         return {{kBank1, kBank2}, {kCanopen}};
     case 10:
     case 21:
-        return {{kBank, kBank1, kBank2, kBank3}, {kMBus}};
+        return {{kBank, kBank1, kBank2, kBank3}, {}};
     case 11:
         return {{kBank1, kBank2}, {kModbusTcpAccess}};
     case 19:
@@ -150,6 +150,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
         return compileDeviceNetMaster(project);
     if (type == 3)
         return compileProfibusSlave(project);
+    if (type == 10 || type == 21)
+        return compileMBus(type, project);
     return compileBlockOnly(type, project);
 }
 

@@ -577,6 +577,11 @@ void applyModelConstants(ModelType type, GeneralRecord &r)
     }
 }
 
+void readSnmpAgentKeys(const ParGenReader &reader, GeneralRecord &record)
+{
+    readSnmpGroup(Keys(reader), record);
+}
+
 bool hasGeneralRecordReader(ModelType type)
 {
     return catalogue::isValidModelType(type) && !inList(type, {3, 10, 21, 22, 29});

@@ -4,6 +4,10 @@
 #include "compiler/general_record.h"
 #include "project/model_catalogue.h"
 
+namespace tessaro {
+class ParGenReader;
+}
+
 namespace tessaro::compiler {
 
 // Whether the model's banks carry the general block filled by one of the readers below.
@@ -18,5 +22,9 @@ Result<GeneralParameters> readGeneralParameters(ModelType type, const QString &p
 
 // The per-model constants applied before ParGen.xml is looked at.
 void applyModelConstants(ModelType type, GeneralRecord &record);
+
+// The SNMP agent's version flags and SNMPv3 settings (SNMP_VERSION1 ... SNMP_VER3_PRIVACY) into
+// the record's SNMP fields, for the families that lay them out in blocks of their own.
+void readSnmpAgentKeys(const ParGenReader &reader, GeneralRecord &record);
 
 } // namespace tessaro::compiler

@@ -6,5 +6,7 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/general_parameters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profibus_slave_bank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mbus/mbus_bank_dump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mbus/mbus_banks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_reading.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "common/number_conversion.h"
 #include "common/xml_file.h"
+#include "mbus/mbus_layout.h"
 #include "project/workspace.h"
 
 #include <QFileInfo>
@@ -18,35 +19,6 @@ int elementChildCount(const QDomElement &parent)
     for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         ++count;
     return count;
-}
-
-qint32 attributeNumber(const QDomElement &element, const QString &name, qint32 fallback)
-{
-    if (!element.hasAttribute(name))
-        return fallback;
-    return parseWholeNumber(element.attribute(name)).value_or(fallback);
-}
-
-// Bytes a variable's value takes by its "Dim" attribute (the dimension list's index).
-int variableSize(const QDomElement &variable)
-{
-    switch (attributeNumber(variable, QStringLiteral("Dim"), -1)) {
-    case 0:
-        return 1;
-    case 2:
-    case 6:
-        return 4;
-    case 3:
-        return 8;
-    case 4:
-        return 3;
-    case 5:
-        return 6;
-    case 7:
-        return qMax(0, attributeNumber(variable, QStringLiteral("Length"), 0));
-    default:
-        return 2;
-    }
 }
 
 } // namespace
@@ -67,37 +39,15 @@ Result<int> countModbusPolls(ModelType type, const QString &setAccessPath)
 
 Result<int> computeMBusOutputSize(const QString &mbusPath)
 {
-    qint64 total = 0;
-    if (!mbusPath.isEmpty() && QFileInfo::exists(mbusPath)) {
-        const auto document = readXmlFile(mbusPath);
-        if (!document)
-            return document.error();
-        const QDomElement root = documentRoot(document.value());
-        for (QDomElement node = root.firstChildElement(); !node.isNull(); node = node.nextSiblingElement()) {
-            if (node.attribute(QStringLiteral("Enable_Node")) == u"0")
-                continue;
-            if (attributeNumber(node, QStringLiteral("Node_State"), 0) == 1)
-                total += 1;
-            if (attributeNumber(node, QStringLiteral("Ident_Num"), 0) == 1)
-                total += 4;
-            const qint32 listType = attributeNumber(node, QStringLiteral("Var_List_Type"), 0);
-            for (QDomElement variable = node.firstChildElement(); !variable.isNull();
-                 variable = variable.nextSiblingElement()) {
-                if (variable.attribute(QStringLiteral("Enable")) != u"1")
-                    continue;
-                int size = variableSize(variable);
-                // A time point kept in six bytes takes five here: the date/time records of a
-                // list node, or those of type 20 in a node read by type.
-                if (variable.attribute(QStringLiteral("TP_Mod_Regs")) == u"1" &&
-                    (listType != 0 || attributeNumber(variable, QStringLiteral("Type"), -1) == 20))
-                    size = 5;
-                total += size;
-                if (variable.attribute(QStringLiteral("Scale")) == u"1")
-                    total += 1;
-            }
-        }
-    }
-    return total == 0 ? 1 : int(qMin<qint64>(total, INT_MAX));
+    auto read = mbus::loadNetworkFile(mbusPath, 10);
+    if (!read)
+        return read.error();
+    if (!read->complete())
+        return makeError(read->problemText());
+    // Auto calculation excludes single slave mode, so the data area starts at 0 and its end is
+    // the output size the layout needs.
+    const qint64 end = mbus::layOutNetwork(read->nodes, 10, false).end;
+    return int(qBound<qint64>(1, end, qint64(INT_MAX)));
 }
 
 Result<ParGenDerivedInputs> loadDerivedInputs(ModelType type, const ProjectState &project)

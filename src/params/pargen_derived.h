@@ -24,10 +24,9 @@ struct ParGenDerivedInputs
 // reader's error.
 Result<int> countModbusPolls(ModelType type, const QString &setAccessPath);
 
-// Output bytes of the M-Bus network in M_Bus.xml: per enabled node 1 for the node state, 4 for
-// the identification number, and per enabled variable its size (5 for a TP_Mod_Regs variable
-// of a list node or of type 20) plus 1 for scaling. A total of 0 (or an absent file) gives 1.
-// Malformed file: the reader's error.
+// Output bytes of the M-Bus network in M_Bus.xml (type 10): the end of its data area as the
+// banks lay it out. A total of 0 (or an absent file) gives 1. A malformed file, or one that
+// misses a required attribute: the reader's error.
 Result<int> computeMBusOutputSize(const QString &mbusPath);
 
 // Both inputs from the open project's files (the ones the model has).

@@ -7,6 +7,8 @@
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
 #include "devcomm/update_check.h"
+#include "mbus/mbus_snmp_access_window.h"
+#include "mbus/meter_bus_window.h"
 #include "params/par_gen_window.h"
 #include "project/build_settings.h"
 #include "project/session.h"
@@ -53,6 +55,13 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
     m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
+    if (session.modelType() == 10 || session.modelType() == 21)
+        m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
+    if (session.modelType() == 21) {
+        m_snmpAccessMBus = new mbus::TFSNMP_Trap_Access_MBus(session, m_clipboard, m_meterBus);
+        m_meterBus->setSnmpAccessEditor(
+            [this](const QList<QStringList> &rows) { return m_snmpAccessMBus->editRows(rows); });
+    }
 
     main->setProjectDialogs(m_newProject, m_openProject);
     main->setAboutWindow(m_about);
@@ -62,6 +71,10 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_descriptionSteps = std::make_unique<DescriptionSteps>(session, notifier, fileDialogs, *m_profinetFileName, main);
     main->setStepAction(StepButton::ProfinetXml, [this] { m_descriptionSteps->profinetXml(); });
     main->setStepAction(StepButton::ProfibusGsd, [this] { m_descriptionSteps->profibusGsd(); });
+    if (m_meterBus) {
+        m_meterBus->setFileDialogs(&fileDialogs);
+        main->setStepAction(StepButton::MBus, [this] { m_meterBus->exec(); });
+    }
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {
         main->setCreateBinActions(
@@ -90,6 +103,10 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     main->addLanguageWindow(m_profinetFileName);
     main->addLanguageWindow(m_softOptions);
     main->addLanguageWindow(m_advanceFunctions);
+    if (m_meterBus)
+        main->addLanguageWindow(m_meterBus);
+    if (m_snmpAccessMBus)
+        main->addLanguageWindow(m_snmpAccessMBus);
 }
 
 WindowSet::~WindowSet() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mbus/mbus_editor.h"
 #include "tables/table_grid.h"
 
 #include <memory>
@@ -8,6 +9,11 @@ namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
 } // namespace tessaro::tables
+
+namespace tessaro::mbus {
+class TFMeter_Bus;
+class TFSNMP_Trap_Access_MBus;
+} // namespace tessaro::mbus
 
 namespace tessaro {
 
@@ -51,6 +57,10 @@ public:
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
     TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
+    // The M-Bus network window of model types 10 and 21; null on the others.
+    mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
+    // Its SNMP access table on model type 21; null on the others.
+    mbus::TFSNMP_Trap_Access_MBus *snmpAccessMBus() const { return m_snmpAccessMBus; }
 
 private:
     void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
@@ -61,6 +71,8 @@ private:
     // The check for a newer configurator that the main window's timer and the options window
     // share; it outlives both.
     std::unique_ptr<UpdateService> m_updateService;
+    // Copy Variable / Copy Node of the M-Bus network window, kept for the program's life.
+    mbus::MBusClipboard m_mbusClipboard;
     std::unique_ptr<TFTessaroFirmWare> m_main;
     std::unique_ptr<DescriptionSteps> m_descriptionSteps;
     // Owned by the main window, their parent.
@@ -74,6 +86,8 @@ private:
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
     TFProfinetFileName *m_profinetFileName = nullptr;
+    mbus::TFMeter_Bus *m_meterBus = nullptr;
+    mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
 };
 
 } // namespace tessaro

@@ -1,5 +1,6 @@
 #include "tables/table_registry.h"
 
+#include "mbus/mbus_editor.h"
 #include "project/session.h"
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
@@ -45,6 +46,18 @@ std::optional<QString> checkStoredDeviceNetOffsets(const Session &session)
     return offsets.duplicateOutputMessage(session.texts());
 }
 
+std::optional<QString> checkStoredMBusNetwork(const Session &session)
+{
+    return mbus::checkStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                    tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
+Result<QString> saveStoredMBusNetwork(const Session &session)
+{
+    return mbus::saveStoredNetwork(session.modelType(), tableFilePath(session, mbus::kNetworkFileName),
+                                   tableFilePath(session, QStringLiteral("ParGen.xml")), session.texts());
+}
+
 // The offsets window's OK on the stored files: load (an error leaves the file alone), the
 // duplicate check, write.
 Result<QString> saveStoredDeviceNetOffsets(const Session &session)
@@ -76,6 +89,7 @@ const QList<CustomRegistration> &customRegistrations()
 {
     static const QList<CustomRegistration> registrations = {
         {{1}, devicenet::kOffsetsFile, &checkStoredDeviceNetOffsets, &saveStoredDeviceNetOffsets},
+        {{10, 21}, mbus::kNetworkFileName, &checkStoredMBusNetwork, &saveStoredMBusNetwork},
     };
     return registrations;
 }

@@ -20,4 +20,9 @@ QString FileDialogs::saveFileName(QWidget *parent, const SaveDialogRequest &requ
     return dialog.selectedFiles().constFirst();
 }
 
+QString FileDialogs::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 } // namespace tessaro

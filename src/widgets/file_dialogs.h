@@ -16,7 +16,7 @@ struct SaveDialogRequest
     QString defaultSuffix; // added by the dialog when the user types none; empty for none
 };
 
-// The file dialogs of the windows. Every dialog goes through here so that a test can choose a
+// The open and save dialogs of the windows. Every dialog goes through here so that a test can choose a
 // path, or cancel, without a modal dialog blocking an offscreen run. The dialogs never ask
 // about an existing file: the caller asks with its own text.
 class FileDialogs
@@ -26,6 +26,8 @@ public:
 
     // The path the user confirmed; empty when the dialog was cancelled.
     virtual QString saveFileName(QWidget *parent, const SaveDialogRequest &request);
+    // An existing file the user chose; empty when the dialog was cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 };
 
 } // namespace tessaro

@@ -21,4 +21,9 @@ bool Notifier::warningQuestion(QWidget *parent, const QString &text)
            QMessageBox::Yes;
 }
 
+void Notifier::warning(QWidget *parent, const QString &text)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning"), text, QMessageBox::Ok);
+}
+
 } // namespace tessaro

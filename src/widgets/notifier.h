@@ -19,6 +19,8 @@ public:
     virtual bool question(QWidget *parent, const QString &text);
     // Warning with Yes and No; true for Yes.
     virtual bool warningQuestion(QWidget *parent, const QString &text);
+    // Warning box with a single OK button.
+    virtual void warning(QWidget *parent, const QString &text);
 };
 
 } // namespace tessaro

@@ -75,6 +75,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         const char *files;
         const char *missing; // a table file named in the refusal, nullptr when the model compiles
     } cases[] = {
+        // The M-Bus banks compile, but not without ParGen.xml (see the M-Bus bank tests).
         {0, "bank1.bin,bank2.bin", "CAN_Rec_Frames.xml"},
         {1, "bank.bin", nullptr},
         {2, "bank.bin", nullptr},
@@ -85,7 +86,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {7, "bank1.bin,bank2.bin", "NMEA_Rec_Frames.xml"},
         {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
         {9, "bank.bin", nullptr},
-        {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
+        {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {11, "bank1.bin,bank2.bin", "ModbusTCPM_SetAccess.xml"},
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
@@ -96,7 +97,7 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {18, "bank.bin", "ModbusM_SetAccess.xml"},
         {19, "bank.bin", "ModbusTCPM_SetAccess.xml"},
         {20, "bank.bin", "SNMP_Trap.xml"},
-        {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "M_Bus.xml"},
+        {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {22, "bank.bin", "DMX_Default_Values.xml"},
         {23, "bank.bin", nullptr},
         {24, "bank1.bin,bank2.bin", "PDO_CANopen.xml"},
@@ -126,7 +127,9 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         }
         ASSERT_FALSE(banks.ok());
         const QString message = banks.error().message;
-        EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
+        if (c.type != 10 && c.type != 21) {
+            EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
+        }
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.missing))) << message.toStdString();
         EXPECT_TRUE(binEntries(project).isEmpty());
     }

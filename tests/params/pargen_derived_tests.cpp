@@ -15,33 +15,29 @@ struct MBusCase
     int expected;
 };
 
-TEST(ParGenDerived, MBusOutputSizeCountsEnabledNodesAndVariables)
+// The size is the end of the data area the banks lay out.
+TEST(ParGenDerived, MBusOutputSizeIsTheEndOfTheLaidOutDataArea)
 {
+#define V(attrs) "<Variabile Desc=\"v\" Type=\"0\" Fun_Field=\"0\" " attrs "/>"
     const MBusCase cases[] = {
         {"no file", nullptr, 1},
         {"no node", "", 1},
-        {"no enabled node",
-         R"(<Nodo Enable_Node="0" Node_State="1" Ident_Num="1"><Variabile Enable="1" Dim="3"/></Nodo>)", 1},
-        {"node state and ident", R"(<Nodo Enable_Node="1" Node_State="1" Ident_Num="1"/>)", 5},
-        {"node without Enable_Node counts", R"(<Nodo Node_State="1"/>)", 1},
-        {"dimensions",
-         R"(<Nodo Enable_Node="1"><Variabile Enable="1" Dim="0"/><Variabile Enable="1" Dim="1"/>)"
-         R"(<Variabile Enable="1" Dim="2"/><Variabile Enable="1" Dim="3"/><Variabile Enable="1" Dim="4"/>)"
-         R"(<Variabile Enable="1" Dim="5"/><Variabile Enable="1" Dim="6"/></Nodo>)",
-         1 + 2 + 4 + 8 + 3 + 6 + 4},
-        {"variable length",
-         R"(<Nodo><Variabile Enable="1" Dim="7" Length="11"/><Variabile Enable="1" Dim="7"/></Nodo>)", 11},
-        {"disabled variables skipped",
-         R"(<Nodo><Variabile Enable="0" Dim="3"/><Variabile Enable="yes" Dim="3"/></Nodo>)", 1},
-        {"scale byte", R"(<Nodo><Variabile Enable="1" Dim="1" Scale="1"/></Nodo>)", 3},
-        {"time point of a list node",
-         R"(<Nodo Var_List_Type="1"><Variabile Enable="1" Dim="5" TP_Mod_Regs="1"/></Nodo>)", 5},
-        {"time point of type 20 by type",
-         R"(<Nodo Var_List_Type="0"><Variabile Enable="1" Dim="5" Type="20" TP_Mod_Regs="1" Scale="1"/></Nodo>)", 6},
-        {"time point of another type by type",
-         R"(<Nodo><Variabile Enable="1" Dim="5" Type="19" TP_Mod_Regs="1"/></Nodo>)", 6},
-        {"two nodes", R"(<Nodo Ident_Num="1"><Variabile Enable="1" Dim="2"/></Nodo><Nodo Node_State="1"/>)", 9},
+        {"disabled node",
+         R"(<Nodo Descrizione="n" Enable_Node="0" Node_State="1">)" V(R"(Enable="1" Dim="3")") "</Nodo>", 1},
+        // Not stored, so not polled: it takes no bytes.
+        {"node without an enabled variable",
+         R"(<Nodo Descrizione="n" Node_State="1" Ident_Num="1">)" V(R"(Enable="0" Dim="3")") "</Nodo>", 1},
+        {"dimensions, state, ident and scale",
+         R"(<Nodo Descrizione="n" Node_State="1" Ident_Num="1">)" V(R"(Enable="1" Dim="0")")
+             V(R"(Enable="1" Dim="3" Scale="1")") V(R"(Enable="1" Dim="7" Length="11")")
+                 V(R"(Enable="1" Dim="9")") "</Nodo>",
+         1 + 4 + 1 + 8 + 1 + 11 + 2},
+        {"six-byte time point",
+         R"(<Nodo Descrizione="n"><Variabile Desc="t" Type="20" Fun_Field="0" Enable="1" Dim="5" TP_Mod_Regs="1"/></Nodo>)",
+         6},
+        {"forced to 32 bits", R"(<Nodo Descrizione="n">)" V(R"(Enable="1" Dim="3" ForceInteger32="1")") "</Nodo>", 4},
     };
+#undef V
     for (const MBusCase &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -50,9 +46,21 @@ TEST(ParGenDerived, MBusOutputSizeCountsEnabledNodesAndVariables)
             test::writeAll(path, QByteArray("<M-Bus_Network>") + c.nodes + "</M-Bus_Network><!--SW_VERSION = 1.305-->");
         }
         const auto size = computeMBusOutputSize(path);
-        ASSERT_TRUE(size.ok());
+        ASSERT_TRUE(size.ok()) << size.error().message.toStdString();
         EXPECT_EQ(size.value(), c.expected);
     }
+}
+
+TEST(ParGenDerived, MBusOutputSizeOfAnIncompleteNetworkIsAnError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("M_Bus.xml"));
+    test::writeAll(
+        path,
+        R"(<M-Bus_Network><Nodo Descrizione="n"><Variabile Enable="1" Desc="v" Type="0"/></Nodo></M-Bus_Network>)");
+    const auto size = computeMBusOutputSize(path);
+    ASSERT_FALSE(size.ok());
+    EXPECT_TRUE(size.error().message.contains(QStringLiteral("\"Fun_Field\""))) << size.error().message.toStdString();
 }
 
 QByteArray accessTable(int reads, int writes)

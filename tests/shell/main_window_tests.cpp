@@ -194,10 +194,11 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
 {
     test::TempWorkspace workspace;
     Program program(10, workspace);
+    // The M-Bus network window and the M-Bus banks exist.
     for (const StepButton which : {StepButton::MBus, StepButton::CreateBin}) {
         SCOPED_TRACE(objectName(which).toStdString());
-        EXPECT_FALSE(program.button(which)->isEnabled());
-        EXPECT_EQ(program.button(which)->toolTip(), TFTessaroFirmWare::notAvailableHint());
+        EXPECT_TRUE(program.button(which)->isEnabled());
+        EXPECT_TRUE(program.button(which)->toolTip().isEmpty());
     }
     const QPushButton *scan = child<QPushButton>(&program.main(), QStringLiteral("Btn_ScanDecode"));
     EXPECT_FALSE(scan->isEnabled());

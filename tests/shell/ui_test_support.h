@@ -21,8 +21,10 @@ public:
     void error(QWidget *, const QString &text) override { errors.append(text); }
     bool question(QWidget *, const QString &text) override { return answer(text); }
     bool warningQuestion(QWidget *, const QString &text) override { return answer(text); }
+    void warning(QWidget *, const QString &text) override { warnings.append(text); }
 
     QStringList errors;
+    QStringList warnings;
     QStringList questions;
     QList<bool> answers;
 
