@@ -2,6 +2,8 @@
 
 #include "common/atomic_file.h"
 #include "common/xml_file.h"
+#include "mbus/mbus_lists.h"
+#include "mbus/mbus_network.h"
 #include "mbus/scan_texts.h"
 
 #include <QFile>
@@ -15,23 +17,12 @@ namespace tessaro::mbus {
 
 namespace {
 
-const QString kNetworkRoot = QStringLiteral("M-Bus_Network");
-// The network file keeps a storage number in 32 bits.
-constexpr qint64 kMaxStorageNumber = 0xFFFFFFFFLL;
-// Plain-text unit ("VIF is in ASCII") in the list of data types.
-constexpr int kPlainTextUnitType = 21;
-// "Dim" of a record without data.
-constexpr int kNoDimension = 255;
+const QString &kNetworkRoot = kNetworkRootElement;
+constexpr int kNoDimension = dimension::NoData;
 
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// The editor's function list has minimum and maximum the other way round.
-int functionIndex(int functionField)
-{
-    return functionField == 1 ? 2 : functionField == 2 ? 1 : functionField;
 }
 
 // A secondary address the network file can hold: one to eight decimal digits.
@@ -118,8 +109,8 @@ QByteArray networkNodesText(const std::vector<TSlave_MBus> &meters, const TSaveC
             writer.writeAttribute(QStringLiteral("Desc"), v.Desc_Type_Data + u' ' + ustText(v));
             writer.writeAttribute(QStringLiteral("Type"), QString::number(v.type_data));
             writer.writeAttribute(QStringLiteral("VIF_ASCII"),
-                                  v.type_data == kPlainTextUnitType ? printableText(v.VIF_ASCII) : QString());
-            writer.writeAttribute(QStringLiteral("Fun_Field"), QString::number(functionIndex(v.function_fild)));
+                                  v.type_data == data_type::VifAscii ? printableText(v.VIF_ASCII) : QString());
+            writer.writeAttribute(QStringLiteral("Fun_Field"), QString::number(deviceFunctionCode(v.function_fild)));
             writer.writeAttribute(QStringLiteral("Length"), QString::number(dataField == 13 ? v.nbyte : 0));
             writer.writeAttribute(QStringLiteral("ModReg"), QString::number(reg));
             writer.writeAttribute(QStringLiteral("Dim"), QString::number(dimensionOfDataField(dataField)));
@@ -208,7 +199,7 @@ Result<ConversionOutcome> Save_XML_Conf_Wired(const std::vector<TSlave_MBus> &me
     if (meters.empty())
         return outcome;
     const QString fileName = QFileInfo(dataIn.File_Name).fileName();
-    if (dataIn.Cut_After < 1 || dataIn.Cut_After > 250)
+    if (dataIn.Cut_After < 1 || dataIn.Cut_After > kCutAfterCount)
         return fileError(fileName, QStringLiteral("Cut After %1 is not 1 to 250 telegrams").arg(dataIn.Cut_After));
     const QByteArray nodes = networkNodesText(meters, dataIn, checkBcd, ticks, outcome);
 
