@@ -4,6 +4,7 @@
 #include "mbus/scan_worker.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QLocale>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -183,6 +184,16 @@ void ScanThread::Abort_Scan()
 {
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker] { worker->abort(); }, Qt::QueuedConnection);
+}
+
+void ScanThread::abortAndWait()
+{
+    if (!m_inScan)
+        return;
+    QEventLoop loop;
+    connect(this, &ScanThread::finished, &loop, &QEventLoop::quit);
+    Abort_Scan();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ScanThread::onFinished(const ScanOutcome &outcome)

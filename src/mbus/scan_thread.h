@@ -46,6 +46,9 @@ public:
     Status Start_Scan(const ScanSettings &settings);
     void Stop_Scan();
     void Abort_Scan();
+    // Aborts a running scan and returns once it ended, the gateway switched back (states 200
+    // to 203 ran) and finished() was emitted.
+    void abortAndWait();
 
     // Set from Start_Scan until finished() is emitted.
     bool InScan() const { return m_inScan; }

@@ -13,4 +13,5 @@ target_sources(tessaro_core_tests PRIVATE
 target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/meter_bus_window_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/meter_bus_end_to_end_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scan_decode_window_tests.cpp
 )
