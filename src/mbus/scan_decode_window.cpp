@@ -202,6 +202,8 @@ void TFScanDecode::buildControls()
     outer->addWidget(m_devices, 1);
     outer->addWidget(m_tree, 1);
 
+    // Takes the free space while neither the list nor the tree is shown.
+    outer->addStretch();
     auto *buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char *name, void (TFScanDecode::*slot)()) {
         auto *b = new QPushButton(this);

@@ -178,7 +178,10 @@ TEST(ScanDecodeWindow, ClosingMidScanSwitchesTheGatewayBack)
         f.find<QLineEdit>(QStringLiteral("E_IP%1").arg(i + 1).toLatin1().constData())->setText(parts[i]);
     QSignalSpy progress(&f.window->scanThread(), &ScanThread::progress);
     f.click("Btn_StartScan");
-    ASSERT_TRUE(progress.wait(10000));
+    // The primary search's start, then address 0 not found.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.size() >= 2; }, 10000));
+    QTest::qWait(50); // the list lays its lines out from the event loop
+    EXPECT_EQ(f.find<QListWidget>("LB_AvailableDevice")->item(0)->text(), QStringLiteral("ID = 0\t[NOT FOUND]"));
     test::savePng(f.window.get(), QStringLiteral("scan_decode_scanning"));
     f.window->close();
     EXPECT_FALSE(f.window->scanThread().InScan());
