@@ -1,4 +1,5 @@
 #include "project/session.h"
+#include "tables/table_editing.h"
 #include "tables/table_file.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_window.h"
@@ -6,9 +7,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +67,62 @@ void BM_TableWindowOpen1024(benchmark::State &state)
     openWindow(state, 1024);
 }
 BENCHMARK(BM_TableWindowOpen1024)->Unit(benchmark::kMillisecond);
+
+// Pastes 512 rows of 10 columns from spreadsheet text into a shown window (parse, check
+// every cell, one undo step, the grid told), then undoes it. Each is timed on its own; the
+// goal is under 50 ms each.
+void pasteAndUndo(benchmark::State &state, bool undo)
+{
+    const int rows = 512;
+    const TableSchema schema = bench::benchTableSchema(rows);
+    QTemporaryDir programFolder;
+    Session session(1, programFolder.path());
+    session.start();
+    const QString projectFolder = QDir(programFolder.path()).filePath(QStringLiteral("PROJECTS/Bench"));
+    QDir().mkpath(projectFolder);
+    session.openProjectFolder(projectFolder);
+    QList<QStringList> lines;
+    for (int row = 0; row < rows; ++row) {
+        QStringList line;
+        for (int column = 0; column < 10; ++column)
+            line.append(bench::benchCellText(schema, row, column));
+        lines.append(line);
+    }
+    QGuiApplication::clipboard()->setText(clipboardText(lines));
+    RowClipboard clipboard;
+    TableWindow window(session, clipboard, schema);
+    window.show();
+    QCoreApplication::processEvents();
+    TableGridView *view = window.gridView(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.undoStack()->clear();
+        window.tableData()[0].clear();
+        view->setCurrentIndex(view->model()->index(0, 1));
+        if (undo)
+            view->pasteClipboard();
+        state.ResumeTiming();
+        if (undo)
+            window.undoStack()->undo();
+        else
+            view->pasteClipboard();
+        view->viewport()->repaint();
+    }
+    if (window.undoStack()->count() != 1)
+        state.SkipWithError("the paste was not one step");
+}
+
+void BM_TablePaste512x10(benchmark::State &state)
+{
+    pasteAndUndo(state, false);
+}
+BENCHMARK(BM_TablePaste512x10)->Unit(benchmark::kMillisecond);
+
+void BM_TablePasteUndo512x10(benchmark::State &state)
+{
+    pasteAndUndo(state, true);
+}
+BENCHMARK(BM_TablePasteUndo512x10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

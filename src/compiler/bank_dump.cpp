@@ -1,6 +1,7 @@
 #include "compiler/bank_dump.h"
 
 #include "compiler/devicenet_master_bank.h"
+#include "compiler/frame_group_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
 #include "compiler/mbus/mbus_bank_dump.h"
@@ -175,6 +176,9 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
         }
         return QList<DumpSection>{describeProfibusSlaveBank(bytes)};
     }
+    if (!tables::frames::frameTables(type).isEmpty() && !blockOffset &&
+        fileName.compare(u"bank2.bin", Qt::CaseInsensitive) == 0)
+        return describeFrameGroupBank(bytes, type);
     if ((type == 10 || type == 21) && !blockOffset)
         return describeMBusBank(bytes, type, fileName);
     // A file of exactly one block is that block, whichever model the dump was asked for.

@@ -38,7 +38,8 @@ qsizetype generalBlockOffset(ModelType type);
 
 // The sections found in a bank file of the model. blockOffset overrides where the general
 // block is looked for. A file too short to hold the block is an error. The M-Bus models
-// (10, 21) tell their four files apart by fileName ("bank.bin" ... "bank3.bin").
+// (10, 21) tell their four files apart by fileName ("bank.bin" ... "bank3.bin"); the J1939 and
+// NMEA 2000 models tell their frame bank by it ("bank2.bin").
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                         std::optional<qsizetype> blockOffset = std::nullopt,
                                         const QString &fileName = {});

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "compiler/devicenet_master_bank.h"
+#include "compiler/frame_group_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
@@ -26,8 +27,6 @@ const char *const kCanFrames = "CAN frame bank (CAN_Rec_Frames.xml, CAN_Send_Fra
 const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
 const char *const kModbusAccess = "Modbus access table (ModbusM_SetAccess.xml)";
 const char *const kModbusTcpAccess = "Modbus TCP access table (ModbusTCPM_SetAccess.xml)";
-const char *const kJ1939Frames = "J1939 frame bank (J1939_Rec_Frames.xml, J1939_Send_Frames.xml)";
-const char *const kNmeaFrames = "NMEA 2000 frame bank (NMEA_Rec_Frames.xml, NMEA_Send_Frames.xml)";
 const char *const kCanopen = "CANopen bank (SDO_Server_CANopen.xml, SDO_Client_CANopen.xml, PDO_CANopen.xml, "
                              "ReStart_CANopen.xml, NodeGuard.xml)";
 const char *const kDmx = "DMX bank (DMX_Default_Values.xml)";
@@ -63,12 +62,11 @@ Family familyOf(ModelType type)
         return {{kBank}, {kSnmpTraps}};
     case 6:
     case 14:
-        return {{kBank1, kBank2}, {kJ1939Frames}};
-    case 32:
-        return {{kBank1, kBank2}, {kJ1939Frames, kSnmpTraps}};
     case 7:
     case 28:
-        return {{kBank1, kBank2}, {kNmeaFrames}};
+        return {{kBank1, kBank2}, {}};
+    case 32:
+        return {{kBank1, kBank2}, {kSnmpTraps}};
     case 8:
     case 24:
         return {{kBank1, kBank2}, {kCanopen}};
@@ -150,6 +148,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
         return compileDeviceNetMaster(project);
     if (type == 3)
         return compileProfibusSlave(project);
+    if (type == 6 || type == 14 || type == 7 || type == 28)
+        return compileFrameGroups(type, project);
     if (type == 10 || type == 21)
         return compileMBus(type, project);
     return compileBlockOnly(type, project);

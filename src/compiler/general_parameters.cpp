@@ -275,7 +275,7 @@ void readJ1939(const Keys &keys, ModelType type, GeneralParameters &parameters)
     GeneralRecord &r = parameters.record;
     r.inputSize = r.outputSize = 0;
     r.fieldbusBitRate = canopenBitRate(keys.integer("J1939_BAUDRATE", 5));
-    parameters.frameTimeout = quint32(keys.integer("J1939_TIMEOUT", 0)) * 1000u;
+    parameters.frameTimeoutSeconds = keys.integer("J1939_TIMEOUT", 0);
     if (keys.flag("J1939_PEER_TO_PEER"))
         r.frameFlags |= 1u;
     r.nodeAddress = quint32(keys.integer("J1939_ID", 0));
@@ -293,7 +293,7 @@ void readNmea2000(const Keys &keys, GeneralParameters &parameters)
     GeneralRecord &r = parameters.record;
     r.inputSize = r.outputSize = 0;
     r.fieldbusBitRate = canopenBitRate(keys.integer("NMEA2000_BAUDRATE", 5));
-    parameters.frameTimeout = quint32(keys.integer("NMEA2000_TIMEOUT", 0)) * 1000u;
+    parameters.frameTimeoutSeconds = keys.integer("NMEA2000_TIMEOUT", 0);
     if (keys.flag("NMEA2000_PEER_TO_PEER"))
         r.frameFlags |= 1u;
 }

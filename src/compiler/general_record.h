@@ -112,8 +112,10 @@ GeneralRecord resetType31Record();
 struct GeneralParameters
 {
     GeneralRecord record;
-    quint32 frameTimeout = 0; // J1939 / NMEA 2000 timeout x 1000, for the frame bank
-    int snmpMapType = 0;      // SNMP_MapType; only 1 makes the builder read SNMP_Trap.xml
+    // J1939_TIMEOUT / NMEA2000_TIMEOUT in seconds as the file holds it, for the frame bank
+    // (which checks that the milliseconds fit before it multiplies).
+    qint32 frameTimeoutSeconds = 0;
+    int snmpMapType = 0; // SNMP_MapType; only 1 makes the builder read SNMP_Trap.xml
     bool parGenFound = false;
 };
 

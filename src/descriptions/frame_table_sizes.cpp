@@ -1,29 +1,26 @@
 #include "descriptions/frame_table_sizes.h"
 
-#include "common/xml_file.h"
-#include "compiler/table_reading.h"
+#include "common/number_conversion.h"
+#include "project/workspace.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tessaro::descriptions {
 
 namespace {
 
-constexpr qint64 kSingleFrameBytes = 8;
-
-bool isTicked(const QDomElement &row, const QString &attribute)
-{
-    return row.attribute(attribute).trimmed().compare(u"Y", Qt::CaseInsensitive) == 0;
-}
+using tables::frames::FrameRow;
+using tables::frames::isTicked;
 
 // Whether a row without a byte count stands for a whole single frame.
-bool countsWholeFrame(FrameTable table, const QDomElement &row)
+bool countsWholeFrame(FrameTable table, const FrameRow &row)
 {
     switch (table) {
     case FrameTable::J1939Receive:
-        return !isTicked(row, QStringLiteral("TP"));
+        return !isTicked(row.transportProtocol);
     case FrameTable::NmeaReceive:
-        return !isTicked(row, QStringLiteral("TP")) && !isTicked(row, QStringLiteral("FP"));
+        return !isTicked(row.transportProtocol) && !isTicked(row.fastPacket);
     case FrameTable::J1939Transmit:
     case FrameTable::NmeaTransmit:
         return true;
@@ -31,56 +28,48 @@ bool countsWholeFrame(FrameTable table, const QDomElement &row)
     return false;
 }
 
+Error countError(const QString &fileName, int rowNumber, const QString &what)
+{
+    const QString attribute = QStringLiteral("TP_NByte");
+    Error error(QStringLiteral("%1, row %2, attribute %3: %4").arg(fileName).arg(rowNumber).arg(attribute, what));
+    error.file = fileName;
+    error.row = rowNumber;
+    error.attribute = attribute;
+    return error;
+}
+
 } // namespace
 
 QString frameTableFileName(FrameTable table)
 {
-    switch (table) {
-    case FrameTable::J1939Receive:
-        return QStringLiteral("J1939_Rec_Frames.xml");
-    case FrameTable::J1939Transmit:
-        return QStringLiteral("J1939_Send_Frames.xml");
-    case FrameTable::NmeaReceive:
-        return QStringLiteral("NMEA_Rec_Frames.xml");
-    case FrameTable::NmeaTransmit:
-        return QStringLiteral("NMEA_Send_Frames.xml");
-    }
-    return {};
+    return tables::frames::frameTableFile(table);
 }
 
-Result<qint64> frameTableBytes(FrameTable table, const QString &path)
+Result<qint64> frameTableBytes(ModelType type, FrameTable table, const QString &projectFolder)
 {
-    if (!QFileInfo::exists(path))
-        return qint64(0);
-    auto document = readXmlFile(path);
-    if (!document)
-        return document.error();
+    const QFileInfo folder(QDir::cleanPath(projectFolder));
+    ProjectState project;
+    project.open(folder.path(), folder.fileName());
+    project.setFiles(type);
+    const auto rows = tables::frames::readFrameTable(type, table, project);
+    if (!rows)
+        return rows.error();
+
     const QString fileName = frameTableFileName(table);
-    const QString attribute = QStringLiteral("TP_NByte");
     qint64 total = 0;
-    int rowNumber = 0;
-    const QDomElement root = documentRoot(document.value());
-    for (QDomElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
-        ++rowNumber;
-        if (row.attribute(attribute).trimmed().isEmpty() && countsWholeFrame(table, row)) {
-            total += kSingleFrameBytes;
+    for (int i = 0; i < rows->size(); ++i) {
+        const FrameRow &row = rows->at(i);
+        if (row.byteCount.trimmed().isEmpty() && countsWholeFrame(table, row)) {
+            total += tables::frames::kSingleFrameBytes;
             continue;
         }
-        const auto bytes = compiler::tableNumber(row, attribute, fileName, rowNumber);
+        const std::optional<qint32> bytes = parseWholeNumber(row.byteCount);
         if (!bytes)
-            return bytes.error();
-        if (bytes.value() < 0) {
-            Error error(QStringLiteral("%1, row %2, attribute %3: a byte count cannot be negative (%4).")
-                            .arg(fileName)
-                            .arg(rowNumber)
-                            .arg(attribute)
-                            .arg(bytes.value()));
-            error.file = fileName;
-            error.row = rowNumber;
-            error.attribute = attribute;
-            return error;
-        }
-        total += bytes.value();
+            return countError(fileName, i + 1,
+                              QStringLiteral("\"%1\" is not a valid whole number.").arg(row.byteCount));
+        if (*bytes < 0)
+            return countError(fileName, i + 1, QStringLiteral("a byte count cannot be negative (%1).").arg(*bytes));
+        total += *bytes;
     }
     return total;
 }

@@ -515,10 +515,10 @@ Status checkKeySize(const char *key, int value, int limit)
     return error;
 }
 
-Result<int> frameTableSize(FrameTable table, const QString &projectFolder, int limit)
+Result<int> frameTableSize(ModelType type, FrameTable table, const QString &projectFolder, int limit)
 {
     const QString fileName = frameTableFileName(table);
-    const auto bytes = frameTableBytes(table, QDir(projectFolder).filePath(fileName));
+    const auto bytes = frameTableBytes(type, table, projectFolder);
     if (!bytes)
         return bytes.error();
     if (bytes.value() > limit) {
@@ -567,12 +567,12 @@ Status readSizes(const GsdmlModel &model, const ParGenReader &reader, const QStr
     case SizeRule::J1939:
     case SizeRule::Nmea: {
         const bool j1939 = model.sizes == SizeRule::J1939;
-        const auto input =
-            frameTableSize(j1939 ? FrameTable::J1939Receive : FrameTable::NmeaReceive, projectFolder, limit);
+        const auto input = frameTableSize(model.type, j1939 ? FrameTable::J1939Receive : FrameTable::NmeaReceive,
+                                          projectFolder, limit);
         if (!input)
             return input.error();
-        const auto output =
-            frameTableSize(j1939 ? FrameTable::J1939Transmit : FrameTable::NmeaTransmit, projectFolder, limit);
+        const auto output = frameTableSize(model.type, j1939 ? FrameTable::J1939Transmit : FrameTable::NmeaTransmit,
+                                           projectFolder, limit);
         if (!output)
             return output.error();
         values.inputLength = input.value();

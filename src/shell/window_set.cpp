@@ -21,6 +21,9 @@
 #include "shell/open_project_dialog.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
+#include "tables/frame_groups/frame_group_tables.h"
+#include "tables/j1939/j1939_frame_windows.h"
+#include "tables/nmea/nmea_frame_windows.h"
 #include "widgets/file_dialogs.h"
 
 namespace tessaro {
@@ -58,6 +61,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     m_softOptions = new TFSoftOptions(session, notifier, main);
     m_advanceFunctions = new TFAdvanceFunctions(session, notifier, main);
+    addFrameWindows(session);
     if (session.modelType() == 10 || session.modelType() == 21)
         m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
     if (catalogue::hasScanDecode(session.modelType()))
@@ -123,5 +127,27 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
 }
 
 WindowSet::~WindowSet() = default;
+
+// The receive and transmit frame windows of the J1939 and NMEA 2000 models.
+void WindowSet::addFrameWindows(Session &session)
+{
+    TFTessaroFirmWare *main = m_main.get();
+    const QList<tables::frames::FrameTable> frameTables = tables::frames::frameTables(session.modelType());
+    if (frameTables.contains(tables::frames::FrameTable::J1939Receive)) {
+        m_frameReceive = new tables::TFJ1939_Rec_Frames(session, m_clipboard, main);
+        m_frameTransmit = new tables::TFJ1939_Send_Frames(session, m_clipboard, main);
+        main->setStepAction(StepButton::J1939RecFrame, [this] { m_frameReceive->exec(); });
+        main->setStepAction(StepButton::J1939SendFrame, [this] { m_frameTransmit->exec(); });
+    } else if (frameTables.contains(tables::frames::FrameTable::NmeaReceive)) {
+        m_frameReceive = new tables::TFNMEA_Rec_Frames(session, m_clipboard, main);
+        m_frameTransmit = new tables::TFNMEA_Send_Frames(session, m_clipboard, main);
+        main->setStepAction(StepButton::NmeaRecFrame, [this] { m_frameReceive->exec(); });
+        main->setStepAction(StepButton::NmeaSendFrame, [this] { m_frameTransmit->exec(); });
+    } else {
+        return;
+    }
+    main->addLanguageWindow(m_frameReceive);
+    main->addLanguageWindow(m_frameTransmit);
+}
 
 } // namespace tessaro

@@ -8,6 +8,7 @@
 namespace tessaro::tables {
 class TFDefOffset;
 class TFDNet;
+class TableWindow;
 } // namespace tessaro::tables
 
 namespace tessaro::mbus {
@@ -58,6 +59,9 @@ public:
     tables::TFDNet &deviceNetNetwork() const { return *m_dnet; }
     tables::TFDefOffset &deviceNetOffsets() const { return *m_defOffset; }
     TFProfinetFileName &profinetFileName() const { return *m_profinetFileName; }
+    // The J1939 or NMEA 2000 receive and transmit windows; null on the other models.
+    tables::TableWindow *frameReceive() const { return m_frameReceive; }
+    tables::TableWindow *frameTransmit() const { return m_frameTransmit; }
     // The M-Bus network window of model types 10 and 21; null on the others.
     mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
     // Its SNMP access table on model type 21; null on the others.
@@ -67,6 +71,7 @@ public:
 
 private:
     void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
+    void addFrameWindows(Session &session);
 
     // Shared by every table window: a row copied in one can be pasted only where it was copied.
     tables::RowClipboard m_clipboard;
@@ -89,6 +94,8 @@ private:
     tables::TFDefOffset *m_defOffset = nullptr;
     tables::TFDNet *m_dnet = nullptr;
     TFProfinetFileName *m_profinetFileName = nullptr;
+    tables::TableWindow *m_frameReceive = nullptr;
+    tables::TableWindow *m_frameTransmit = nullptr;
     mbus::TFMeter_Bus *m_meterBus = nullptr;
     mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
     mbus::TFScanDecode *m_scanDecode = nullptr;

@@ -3,7 +3,11 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_groups/frame_group_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/j1939/j1939_frame_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_editing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_registry.cpp
@@ -13,6 +17,10 @@ target_sources(tessaro_core PRIVATE
 target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_network_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devicenet/devicenet_offsets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_find_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_groups/frame_group_windows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/j1939/j1939_frame_windows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nmea/nmea_frame_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp

@@ -91,8 +91,10 @@ std::optional<CheckFailure> runChecks(const TableSchema &schema, const TableData
                 const std::optional<RowFailure> failure = check(grid, row, context);
                 if (!failure)
                     continue;
-                QString message = text(gridSchema.errorPrefixEntry) + QString::number(row + 1) +
-                                  (failure->suffixEntry >= 0 ? text(failure->suffixEntry) : failure->suffixText);
+                QString message = failure->withoutRowNumber
+                                      ? QString()
+                                      : text(gridSchema.errorPrefixEntry) + QString::number(row + 1);
+                message += failure->suffixEntry >= 0 ? text(failure->suffixEntry) : failure->suffixText;
                 if (failure->appendedLimit)
                     message += QString::number(*failure->appendedLimit);
                 return CheckFailure{message, int(g), row, failure->column};

@@ -149,4 +149,22 @@ PasteDecision decidePaste(const GridSchema &schema, const TableGrid &grid, int r
     return PasteDecision::Paste;
 }
 
+PasteDecision decidePasteRows(const GridSchema &schema, const TableGrid &grid, int row, const RowClipboard &clipboard,
+                              bool copiedFromThisGrid)
+{
+    if (!copiedFromThisGrid || !clipboard.isFilled())
+        return PasteDecision::NotCopiedFromThisGrid;
+    PasteDecision decision = PasteDecision::Paste;
+    for (qsizetype offset = 0; offset < clipboard.rows().size(); ++offset) {
+        RowClipboard one;
+        one.fill(clipboard.rows().at(offset));
+        const PasteDecision rowDecision = decidePaste(schema, grid, row + int(offset), one, true);
+        if (rowDecision == PasteDecision::WrongCellCount)
+            return rowDecision;
+        if (rowDecision == PasteDecision::AskOverwrite)
+            decision = rowDecision;
+    }
+    return decision;
+}
+
 } // namespace tessaro::tables

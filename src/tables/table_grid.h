@@ -63,21 +63,26 @@ int usedRowCount(const GridSchema &schema, const TableGrid &grid);
 // Number of rows written to the file: the used part, or every row with saveEveryRow.
 int savedRowCount(const GridSchema &schema, const TableGrid &grid);
 
-// The row clipboard that all table windows of the program share: the data cells of one row,
-// hidden columns included. Which grid a copy came from is recorded by each window, not here.
+// The row clipboard that all table windows of the program share: the data cells of one or
+// more rows, hidden columns included. Which grid a copy came from is recorded by each window,
+// not here.
 class RowClipboard
 {
 public:
     bool isFilled() const { return m_filled; }
-    const QStringList &cells() const { return m_cells; }
-    void fill(const QStringList &cells)
+    // The first row copied.
+    const QStringList &cells() const { return m_rows.isEmpty() ? m_empty : m_rows.first(); }
+    const QList<QStringList> &rows() const { return m_rows; }
+    void fill(const QStringList &cells) { fillRows({cells}); }
+    void fillRows(const QList<QStringList> &rows)
     {
-        m_cells = cells;
-        m_filled = true;
+        m_rows = rows;
+        m_filled = !rows.isEmpty();
     }
 
 private:
-    QStringList m_cells;
+    QList<QStringList> m_rows;
+    QStringList m_empty;
     bool m_filled = false;
 };
 
@@ -92,5 +97,10 @@ enum class PasteDecision {
 // non-blank cells are check boxes (or read-only cells) counts as free.
 PasteDecision decidePaste(const GridSchema &schema, const TableGrid &grid, int row, const RowClipboard &clipboard,
                           bool copiedFromThisGrid);
+// The same for every row of the clipboard pasted from row down: the first refusal, else one
+// overwrite question when any target row is used. The rows must fit below row (the caller
+// checks that first).
+PasteDecision decidePasteRows(const GridSchema &schema, const TableGrid &grid, int row, const RowClipboard &clipboard,
+                              bool copiedFromThisGrid);
 
 } // namespace tessaro::tables

@@ -3,12 +3,41 @@
 #include "lang/text_table.h"
 
 #include <QColor>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 namespace tessaro::tables {
 
 namespace {
 
 const QColor kFixedCellColour(0xf1, 0xec, 0xdc);
+
+// One change of rows of a grid, recorded after it was made: the first redo is the change
+// itself and does nothing.
+class GridRowsCommand : public QUndoCommand
+{
+public:
+    GridRowsCommand(TableGridModel *model, GridRows before, GridRows after, const QString &text)
+        : QUndoCommand(text), m_model(model), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+
+    void undo() override { m_model->putBack(m_before); }
+    void redo() override
+    {
+        if (m_made) {
+            m_made = false;
+            return;
+        }
+        m_model->putBack(m_after);
+    }
+
+private:
+    TableGridModel *m_model;
+    GridRows m_before;
+    GridRows m_after;
+    bool m_made = true;
+};
 
 } // namespace
 
@@ -18,6 +47,9 @@ TableGridModel::TableGridModel(const TextTable &texts, QObject *parent) : QAbstr
 
 void TableGridModel::setGrid(const GridSchema *schema, TableGrid *grid)
 {
+    // The steps recorded name rows of the grid shown so far.
+    if (m_undoStack)
+        m_undoStack->clear();
     beginResetModel();
     m_schema = schema;
     m_grid = grid;
@@ -53,6 +85,47 @@ void TableGridModel::rowsChangedFrom(int firstRow)
     if (firstRow >= m_grid->rowCount())
         return;
     Q_EMIT dataChanged(index(qMax(0, firstRow), 0), index(m_grid->rowCount() - 1, columnCount() - 1));
+}
+
+void TableGridModel::setUndoStack(QUndoStack *stack)
+{
+    m_undoStack = stack;
+}
+
+bool TableGridModel::changeRows(const QString &text, int first, int last,
+                                const std::function<void(TableGrid &grid)> &change)
+{
+    if (!m_grid)
+        return false;
+    const GridRows before = takeRows(*m_grid, first, last);
+    change(*m_grid);
+    const GridRows after = takeRows(*m_grid, first, last);
+    if (after == before)
+        return false;
+    if (m_undoStack)
+        m_undoStack->push(new GridRowsCommand(this, before, after, text));
+    rowsChangedFrom(before.first);
+    Q_EMIT cellsChanged();
+    return true;
+}
+
+void TableGridModel::recordChange(const QString &text, const GridRows &before)
+{
+    if (!m_grid)
+        return;
+    const GridRows after = takeRows(*m_grid, before.first, before.last());
+    if (m_undoStack && after != before)
+        m_undoStack->push(new GridRowsCommand(this, before, after, text));
+}
+
+void TableGridModel::putBack(const GridRows &rows)
+{
+    if (!m_grid)
+        return;
+    putRows(*m_grid, rows);
+    rowsChangedFrom(rows.first);
+    Q_EMIT cellsChanged();
+    Q_EMIT rowsPutBack(rows.first, rows.last());
 }
 
 void TableGridModel::retranslate()
@@ -126,10 +199,19 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
         text = value.toString();
     else
         return false;
-    m_grid->setCell(index.row(), dataColumn(index.column()), text);
+    const int row = index.row();
+    const int cellColumn = dataColumn(index.column());
+    if (m_undoStack) {
+        // A text that did not change (an editor left as it was) is no step to undo.
+        const QString action = QStringLiteral("Edit %1, row %2").arg(headerText(index.column()), rowLabel(row));
+        changeRows(action, row, row, [&](TableGrid &grid) { grid.setCell(row, cellColumn, text); });
+        return true;
+    }
+    m_grid->setCell(row, cellColumn, text);
     Q_EMIT dataChanged(index, index);
     if (updateLabels())
         Q_EMIT dataChanged(this->index(0, 0), this->index(m_grid->rowCount() - 1, 0));
+    Q_EMIT cellsChanged();
     return true;
 }
 

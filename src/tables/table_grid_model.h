@@ -1,8 +1,13 @@
 #pragma once
 
+#include "tables/table_editing.h"
 #include "tables/table_grid.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
+#include <QUndoStack>
+
+#include <functional>
 
 namespace tessaro {
 class TextTable;
@@ -13,7 +18,8 @@ namespace tessaro::tables {
 // The item model of one grid: column 0 the row numbers (or the grid's row labels), then the
 // data columns of the schema over the cells of a TableGrid that the window owns. Check-box
 // cells show as tick boxes and hold "Y" or "N"; an untouched one stays empty. Read-only
-// columns are shown but not editable.
+// columns are shown but not editable. With an undo stack, every change of the cells (typing,
+// ticking, changeRows) is one step on it.
 class TableGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,6 +38,18 @@ public:
 
     // After the window changed cells itself (insert, delete, paste); the row labels again.
     void rowsChangedFrom(int firstRow);
+
+    // The stack that records the changes of the cells; null (the default) changes them without
+    // record. Showing another grid clears it.
+    void setUndoStack(QUndoStack *stack);
+    QUndoStack *undoStack() const { return m_undoStack; }
+    // Changes rows first..last of the grid through change, as one undo step named text. True
+    // when a cell (or a row origin) of those rows changed; nothing is recorded otherwise.
+    bool changeRows(const QString &text, int first, int last, const std::function<void(TableGrid &grid)> &change);
+    // Records a change already made to rows of the grid: before is how they were.
+    void recordChange(const QString &text, const GridRows &before);
+    // Puts rows back as an undo or redo step does; the views hear rowsPutBack.
+    void putBack(const GridRows &rows);
     // The text of the row-number column of a row.
     QString rowLabel(int row) const;
     // After a language change: the headers again.
@@ -44,6 +62,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+Q_SIGNALS:
+    // Undo or redo put rows first..last back.
+    void rowsPutBack(int first, int last);
+    // Any change of the cells: typing, changeRows, undo and redo.
+    void cellsChanged();
+
 private:
     const ColumnDescriptor *descriptor(const QModelIndex &index) const;
     QString headerText(int section) const;
@@ -54,6 +78,7 @@ private:
     const GridSchema *m_schema = nullptr;
     TableGrid *m_grid = nullptr;
     QStringList m_labels;
+    QPointer<QUndoStack> m_undoStack; // may go before the model when their owner is destroyed
 };
 
 } // namespace tessaro::tables

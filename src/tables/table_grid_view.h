@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
+
 namespace tessaro {
 struct Settings;
 }
@@ -39,6 +41,11 @@ private:
 // The grid of a table window: one QTableView over a TableGridModel, no widget per cell.
 // With the user settings that a table follows, Enter moves to the next cell and a double
 // click on a header fits the column to its content.
+//
+// Cells are selected in ranges (a click on the row-number column selects whole rows; Shift
+// and Ctrl extend). Its own actions, also in its context menu: Copy (the selection as
+// spreadsheet text), Paste (spreadsheet text from the current cell, all or nothing), Fill Down,
+// Fill Series and Find (which only asks: findRequested).
 class TableGridView : public QTableView
 {
     Q_OBJECT
@@ -65,13 +72,67 @@ public:
     // row, from the last row back to the first.
     QModelIndex nextCell(const QModelIndex &index) const;
 
+    // The rows the selection touches in ascending order; the current row when nothing is
+    // selected or the current cell is outside the selection.
+    QList<int> selectedRows() const;
+    // Whether the selection is whole rows (every shown data column of each row it touches).
+    bool wholeRowsSelected() const;
+    // Whether a data column is shown in the grid.
+    bool isDataColumnShown(int column) const;
+
+    // Ctrl+C: the selection (its bounding range of shown data columns) as spreadsheet text on
+    // the system clipboard; rowsCopied when it is whole rows.
+    void copySelection();
+    // Ctrl+V: spreadsheet text of the system clipboard into the grid from the selection's top
+    // left cell. Refused with one message naming the first cell it cannot take.
+    void pasteClipboard();
+    // Ctrl+D, Ctrl+Shift+D: the top cell of each selected column into the selected cells
+    // below; a series in number columns.
+    void fillDown();
+    void fillSeries();
+
+    QAction *copyAction() const { return m_copyAction; }
+    QAction *pasteAction() const { return m_pasteAction; }
+    QAction *fillDownAction() const { return m_fillDownAction; }
+    QAction *fillSeriesAction() const { return m_fillSeriesAction; }
+    QAction *findAction() const { return m_findAction; }
+
+    // Where a refused paste or fill is told; null for the standard error box.
+    void setErrorHandler(std::function<void(const QString &text)> handler) { m_errorHandler = std::move(handler); }
+
+Q_SIGNALS:
+    // Whole rows were copied: the window may keep them for Paste Row.
+    void rowsCopied(const QList<int> &rows);
+    void findRequested();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void fill(bool series);
+    void reportError(const QString &text);
+    // The data column and row range of each selected range (data columns only).
+    struct ColumnRange
+    {
+        int column;
+        int top;
+        int bottom;
+    };
+    QList<ColumnRange> selectedColumnRanges() const;
+    QString columnTitle(int dataColumn) const;
+    void updateActions();
+
     TableGridModel *m_model = nullptr;
     const Settings *m_settings = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_fillDownAction = nullptr;
+    QAction *m_fillSeriesAction = nullptr;
+    QAction *m_findAction = nullptr;
+    std::function<void(const QString &text)> m_errorHandler;
+    int m_rowAnchor = 0; // first row of a Shift-click on the row numbers
 };
 
 } // namespace tessaro::tables

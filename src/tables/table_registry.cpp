@@ -5,6 +5,8 @@
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
+#include "tables/j1939/j1939_frame_tables.h"
+#include "tables/nmea/nmea_frame_tables.h"
 #include "tables/table_checks.h"
 #include "tables/table_file.h"
 
@@ -30,7 +32,8 @@ TableSchema deviceNetNetworkSchema(ModelType)
 const QList<SchemaRegistration> &schemaRegistrations()
 {
     static const QList<SchemaRegistration> registrations = {
-        {{1}, &deviceNetNetworkSchema},
+        {{1}, &deviceNetNetworkSchema},  {{6, 14, 32}, &j1939::receiveSchema}, {{6, 14, 32}, &j1939::transmitSchema},
+        {{7, 28}, &nmea::receiveSchema}, {{7, 28}, &nmea::transmitSchema},
     };
     return registrations;
 }

@@ -160,6 +160,9 @@ struct RowFailure
     std::optional<qint64> appendedLimit;
     int column = -1;    // data column to put the cursor on, -1 for none
     QString suffixText; // used when suffixEntry is -1
+    // A table-wide message met while walking the rows (a running total of bytes over its
+    // limit): shown without the row prefix and number; the cursor still goes to the row.
+    bool withoutRowNumber = false;
 };
 
 // One check of one row; rowIndex counts from 0.

@@ -2,18 +2,28 @@
 
 #include "project/session.h"
 #include "tables/table_checks.h"
+#include "tables/table_editing.h"
 #include "tables/table_file.h"
+#include "tables/table_find_bar.h"
 #include "tables/table_grid_model.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_registry.h"
 #include "tables/table_window_style.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace tessaro::tables {
@@ -32,7 +42,9 @@ TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableS
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 0);
+    body->setSpacing(2);
     layout->addLayout(body, 1);
+    buildEditing(body);
 
     for (qsizetype g = 0; g < m_schema.grids.size(); ++g) {
         auto *model = new TableGridModel(session.texts(), this);
@@ -45,6 +57,8 @@ TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableS
         view->setCurrentIndex(model->index(0, 1));
         m_models.append(model);
         m_views.append(view);
+        m_synced.append(m_data.at(g));
+        wireGrid(int(g));
     }
     if (m_views.size() > 1) {
         m_tabs = new QTabWidget(this);
@@ -117,6 +131,178 @@ void TableWindow::setRows(const TableData &rows)
     }
 }
 
+void TableWindow::buildEditing(QVBoxLayout *body)
+{
+    m_undoStack = new QUndoStack(this);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("EditToolBar"));
+    m_toolBar->setIconSize(QSize(18, 18));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    // The actions' texts name the step ("Undo Delete Row 12"), and so do the buttons' tooltips.
+    m_undoAction = m_undoStack->createUndoAction(this, QStringLiteral("Undo"));
+    m_undoAction->setObjectName(QStringLiteral("UndoAction"));
+    m_undoAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
+    m_undoAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Undo));
+    m_redoAction = m_undoStack->createRedoAction(this, QStringLiteral("Redo"));
+    m_redoAction->setObjectName(QStringLiteral("RedoAction"));
+    m_redoAction->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)));
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    m_redoAction->setShortcuts(redoKeys);
+    m_findAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+        QStringLiteral("Find"), this);
+    m_findAction->setObjectName(QStringLiteral("FindAction"));
+    m_findAction->setToolTip(QStringLiteral("Find (%1)").arg(QKeySequence(QKeySequence::Find).toString()));
+    connect(m_findAction, &QAction::triggered, this, &TableWindow::showFindBar);
+    m_toolBar->addAction(m_undoAction);
+    m_toolBar->addAction(m_redoAction);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_findAction);
+    // Undo and Redo are known by their arrows; Find says what it is.
+    if (auto *findButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(m_findAction)))
+        findButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    body->addWidget(m_toolBar);
+
+    // F3 and Shift+F3 search on from the grid too.
+    auto *findNextAction = new QAction(this);
+    findNextAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::FindNext));
+    connect(findNextAction, &QAction::triggered, this,
+            [this] { m_findBar->text().isEmpty() ? showFindBar() : void(findNext(true)); });
+    auto *findPreviousAction = new QAction(this);
+    findPreviousAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::FindPrevious));
+    connect(findPreviousAction, &QAction::triggered, this,
+            [this] { m_findBar->text().isEmpty() ? showFindBar() : void(findNext(false)); });
+    addAction(findNextAction);
+    addAction(findPreviousAction);
+
+    m_findBar = new TableFindBar(this);
+    m_findBar->hide();
+    body->addWidget(m_findBar);
+    connect(m_findBar, &TableFindBar::findRequested, this, &TableWindow::findNext);
+    connect(m_findBar, &TableFindBar::closed, this, [this] {
+        if (TableGridView *view = gridView(activeGrid()); view && isVisible())
+            view->setFocus(Qt::OtherFocusReason);
+    });
+
+    // The row buttons in the grids' context menus.
+    const auto rowAction = [this](const char *objectName, void (TableWindow::*slot)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(objectName));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    if (m_schema.rowOperations) {
+        m_insertAction = rowAction("InsertRowAction", &TableWindow::Insert_Row);
+        m_deleteAction = rowAction("DeleteRowAction", &TableWindow::Delete_Row);
+    }
+    if (m_schema.copyPaste) {
+        m_copyRowAction = rowAction("CopyRowAction", &TableWindow::Copy_Row);
+        m_pasteRowAction = rowAction("PasteRowAction", &TableWindow::Paste_Row);
+    }
+}
+
+void TableWindow::wireGrid(int grid)
+{
+    TableGridModel *model = m_models.at(grid);
+    TableGridView *view = m_views.at(grid);
+    model->setUndoStack(m_undoStack);
+    view->setErrorHandler([this](const QString &text) { prompter().showError(this, text); });
+    connect(model, &TableGridModel::cellsChanged, this, [this, grid] { syncGrid(grid); });
+    // An undo or redo on another tab shows that tab.
+    connect(model, &TableGridModel::rowsPutBack, this, [this, grid] {
+        if (m_tabs)
+            m_tabs->setCurrentIndex(grid);
+    });
+    connect(view, &TableGridView::findRequested, this, &TableWindow::showFindBar);
+    // Whole rows copied with Ctrl+C also go to the row clipboard, for Paste Row.
+    connect(view, &TableGridView::rowsCopied, this, [this, grid](const QList<int> &rows) {
+        QList<QStringList> cells;
+        for (const int row : rows)
+            cells.append(m_data.at(grid).rowCells(row));
+        m_clipboard.fillRows(cells);
+        m_copiedFromGrid = grid;
+    });
+
+    // Context menu: Undo, Redo, the grid's own actions, then the row buttons before Find.
+    auto *separator = new QAction(view);
+    separator->setSeparator(true);
+    view->insertActions(view->actions().value(0), {m_undoAction, m_redoAction, separator});
+    QList<QAction *> rowActions;
+    for (QAction *action : {m_insertAction, m_deleteAction, m_copyRowAction, m_pasteRowAction})
+        if (action)
+            rowActions.append(action);
+    if (!rowActions.isEmpty()) {
+        auto *rowSeparator = new QAction(view);
+        rowSeparator->setSeparator(true);
+        rowActions.append(rowSeparator);
+        view->insertActions(view->findAction(), rowActions);
+    }
+}
+
+void TableWindow::syncGrid(int grid)
+{
+    if (grid >= 0 && grid < m_synced.size() && grid < m_data.size())
+        m_synced[grid] = m_data.at(grid);
+}
+
+QString TableWindow::actionName(int captionEntry, const char *fallback, const QList<int> &rows, int grid) const
+{
+    QString name = captionEntry >= 0 ? m_session.text(captionEntry) : QString::fromLatin1(fallback);
+    name.remove(u'&');
+    const int base = m_schema.grids.at(grid).rowNumberBase;
+    QStringList parts;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)
+            ++j;
+        parts.append(j == i ? QString::number(rows.at(i) + base)
+                            : QStringLiteral("%1-%2").arg(rows.at(i) + base).arg(rows.at(j) + base));
+        i = j + 1;
+    }
+    return name.trimmed() + u' ' + parts.join(QStringLiteral(", "));
+}
+
+void TableWindow::showFindBar()
+{
+    m_findBar->open();
+}
+
+bool TableWindow::findNext(bool forward)
+{
+    QList<QList<int>> columns;
+    for (qsizetype g = 0; g < m_views.size(); ++g) {
+        QList<int> shown;
+        for (int column = 0; column < m_schema.grids.at(g).columns.size(); ++column)
+            if (m_views.at(g)->isDataColumnShown(column) &&
+                m_schema.grids.at(g).columns.at(column).kind != ColumnKind::CheckBox)
+                shown.append(column); // a check box shows no text to find
+        columns.append(shown);
+    }
+    const int grid = activeGrid();
+    CellPosition from{grid, 0, -1};
+    if (TableGridView *view = editedView(grid); view && view->currentIndex().isValid())
+        from = {grid, view->currentIndex().row(), TableGridModel::dataColumn(view->currentIndex().column())};
+    const std::optional<FoundCell> found =
+        findCell(m_data, columns, from, forward, m_findBar->text(), m_findBar->caseSensitivity());
+    if (!found) {
+        m_findBar->setStatus(m_findBar->text().isEmpty() ? QString() : QStringLiteral("Not found"), true);
+        return false;
+    }
+    if (m_tabs)
+        m_tabs->setCurrentIndex(found->cell.grid);
+    TableGridView *view = m_views.at(found->cell.grid);
+    view->setCurrentIndex(
+        m_models.at(found->cell.grid)->index(found->cell.row, TableGridModel::modelColumn(found->cell.column)));
+    view->scrollTo(view->currentIndex());
+    m_findBar->setStatus(found->wrapped ? QStringLiteral("Search wrapped") : QString(), false);
+    return true;
+}
+
 QPushButton *TableWindow::addButton(const char *objectName)
 {
     QPushButton *button = makeWindowButton(this, objectName);
@@ -141,6 +327,15 @@ void TableWindow::Set_Lang()
     caption(m_delete, m_schema.texts.deleteRow, m_schema.texts.deleteRowHint);
     caption(m_copy, m_schema.texts.copyRow, m_schema.texts.copyRowHint);
     caption(m_paste, m_schema.texts.pasteRow, m_schema.texts.pasteRowHint);
+    auto actionCaption = [&text](QAction *action, int entry, const char *fallback) {
+        if (action)
+            action->setText(entry >= 0 ? text(entry) : QString::fromLatin1(fallback));
+    };
+    actionCaption(m_insertAction, m_schema.texts.insertRow, "Insert Row");
+    actionCaption(m_deleteAction, m_schema.texts.deleteRow, "Delete Row");
+    actionCaption(m_copyRowAction, m_schema.texts.copyRow, "Copy Row");
+    actionCaption(m_pasteRowAction, m_schema.texts.pasteRow, "Paste Row");
+    m_findBar->setButtonTexts(text(58), text(59));
     if (m_tabs)
         for (qsizetype g = 0; g < m_schema.grids.size(); ++g)
             m_tabs->setTabText(int(g), text(m_schema.grids.at(g).tabEntry));
@@ -174,8 +369,18 @@ int TableWindow::activeGrid() const
 
 void TableWindow::refreshGrid(int grid, int fromRow)
 {
-    if (grid >= 0 && grid < m_models.size())
-        m_models.at(grid)->rowsChangedFrom(fromRow);
+    if (grid < 0 || grid >= m_models.size())
+        return;
+    // What the window's own code changed since the last step becomes a step of its own.
+    if (const auto rows = differingRows(m_synced.at(grid), m_data.at(grid))) {
+        const auto *button = qobject_cast<const QAbstractButton *>(sender());
+        QString name = button ? button->text() : QString();
+        name.remove(u'&');
+        m_models.at(grid)->recordChange(name.isEmpty() ? QStringLiteral("Edit") : name,
+                                        takeRows(m_synced.at(grid), rows->first, rows->second));
+        syncGrid(grid);
+    }
+    m_models.at(grid)->rowsChangedFrom(fromRow);
 }
 
 void TableWindow::showEvent(QShowEvent *event)
@@ -202,7 +407,8 @@ void TableWindow::applyGridLayout()
 void TableWindow::FormShow()
 {
     m_copiedFromGrid = -1;
-    // The models let go of the old schema before it is replaced.
+    m_findBar->hide();
+    // The models let go of the old schema before it is replaced (and clear the undo stack).
     for (TableGridModel *model : std::as_const(m_models))
         model->setGrid(nullptr, nullptr);
     PreparedTable prepared = prepareTable(m_baseSchema, m_session.project(), m_session.texts());
@@ -221,6 +427,9 @@ void TableWindow::FormShow()
         m_views.at(g)->setCurrentIndex(m_models.at(g)->index(0, 1));
         m_views.at(g)->scrollToTop();
     }
+    for (qsizetype g = 0; g < m_synced.size(); ++g)
+        syncGrid(int(g));
+    m_undoStack->clear();
     if (m_tabs)
         m_tabs->setCurrentIndex(0);
     applyGridLayout();
@@ -253,6 +462,7 @@ void TableWindow::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     if (m_inMemory) {
+        m_undoStack->clear();
         accept();
         return;
     }
@@ -272,6 +482,7 @@ void TableWindow::Btn_OKClick()
             return;
         }
     }
+    m_undoStack->clear();
     accept();
 }
 
@@ -281,10 +492,17 @@ void TableWindow::Insert_Row()
     TableGridView *view = editedView(grid);
     if (!view)
         return;
-    const int row = view->currentRow();
-    m_data[grid].insertRow(row);
-    m_data[grid].setRowCells(row, startCells(m_schema.grids.at(grid)));
-    refreshGrid(grid, row);
+    // As many fresh rows as the selection touches, above its first row.
+    const QList<int> rows = view->selectedRows();
+    const int first = rows.first();
+    const QStringList start = startCells(m_schema.grids.at(grid));
+    m_models.at(grid)->changeRows(actionName(m_schema.texts.insertRow, "Insert Row", rows, grid), first,
+                                  m_data.at(grid).rowCount() - 1, [&](TableGrid &cells) {
+                                      for (qsizetype i = 0; i < rows.size(); ++i) {
+                                          cells.insertRow(first);
+                                          cells.setRowCells(first, start);
+                                      }
+                                  });
 }
 
 void TableWindow::Delete_Row()
@@ -296,15 +514,22 @@ void TableWindow::Delete_Row()
     if (m_schema.deleteOnlyOnDataRow && !view->currentIndex().isValid())
         return;
     const GridSchema &gridSchema = m_schema.grids.at(grid);
-    const int row = view->currentRow();
+    const QList<int> rows = view->selectedRows();
     const int question =
         gridSchema.deleteQuestionEntry >= 0 ? gridSchema.deleteQuestionEntry : m_schema.texts.deleteQuestion;
-    const int number = row + gridSchema.rowNumberBase;
-    if (question >= 0 && !prompter().askYesNo(this, m_session.text(question) + QString::number(number)))
+    // One question names every row: "12", or "3, 5-8" for a selection.
+    const QString numbers = actionName(-1, "", rows, grid).trimmed();
+    if (question >= 0 && !prompter().askYesNo(this, m_session.text(question) + numbers))
         return;
-    m_data[grid].deleteRow(row);
-    m_data[grid].setRowCells(m_data[grid].rowCount() - 1, startCells(gridSchema));
-    refreshGrid(grid, row);
+    const QStringList start = startCells(gridSchema);
+    m_models.at(grid)->changeRows(actionName(m_schema.texts.deleteRow, "Delete Row", rows, grid), rows.first(),
+                                  m_data.at(grid).rowCount() - 1, [&](TableGrid &cells) {
+                                      for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+                                          cells.deleteRow(rows.at(i));
+                                          cells.setRowCells(cells.rowCount() - 1, start);
+                                      }
+                                  });
+    view->clearSelection();
 }
 
 void TableWindow::Copy_Row()
@@ -313,7 +538,10 @@ void TableWindow::Copy_Row()
     TableGridView *view = editedView(grid);
     if (!view)
         return;
-    m_clipboard.fill(m_data.at(grid).rowCells(view->currentRow()));
+    QList<QStringList> cells;
+    for (const int row : view->selectedRows())
+        cells.append(m_data.at(grid).rowCells(row));
+    m_clipboard.fillRows(cells);
     m_copiedFromGrid = grid;
 }
 
@@ -324,7 +552,16 @@ void TableWindow::Paste_Row()
     if (!view)
         return;
     const int row = view->currentRow();
-    switch (decidePaste(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {
+    const int count = int(m_clipboard.rows().size());
+    // Rows copied together are pasted together, from the current row down.
+    if (m_copiedFromGrid == grid && row + count > m_data.at(grid).rowCount()) {
+        prompter().showError(this, QStringLiteral("Cannot paste %1 rows from row %2: the grid has %3 rows.")
+                                       .arg(count)
+                                       .arg(row + m_schema.grids.at(grid).rowNumberBase)
+                                       .arg(m_data.at(grid).rowCount()));
+        return;
+    }
+    switch (decidePasteRows(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {
     case PasteDecision::NotCopiedFromThisGrid:
         prompter().showError(this, m_session.text(int(PasteDecision::NotCopiedFromThisGrid)));
         return;
@@ -338,8 +575,14 @@ void TableWindow::Paste_Row()
     case PasteDecision::Paste:
         break;
     }
-    m_data[grid].setRowCells(row, m_clipboard.cells());
-    refreshGrid(grid, row);
+    QList<int> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(row + i);
+    m_models.at(grid)->changeRows(actionName(m_schema.texts.pasteRow, "Paste Row", rows, grid), row, row + count - 1,
+                                  [&](TableGrid &cells) {
+                                      for (int i = 0; i < count; ++i)
+                                          cells.setRowCells(row + i, m_clipboard.rows().at(i));
+                                  });
 }
 
 } // namespace tessaro::tables

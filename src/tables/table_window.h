@@ -10,10 +10,13 @@
 
 #include <memory>
 
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QToolBar;
+class QUndoStack;
 class QVBoxLayout;
 
 namespace tessaro {
@@ -22,6 +25,7 @@ class Session;
 
 namespace tessaro::tables {
 
+class TableFindBar;
 class TableGridModel;
 class TableGridView;
 
@@ -30,6 +34,12 @@ class TableGridView;
 // from the file, with the schema prepared anew from the project; OK checks, then replaces the
 // file (asking first when the file did not load whole); Cancel discards. With setRows the
 // window edits rows the caller holds instead of a file.
+//
+// Every change of the cells is a step on the window's one undo stack (toolbar buttons, Ctrl+Z,
+// Ctrl+Shift+Z and Ctrl+Y): typing, ticking, the row buttons, the grids' paste and fill, and
+// the changes a subclass makes before refreshGrid. A showing starts a fresh stack, OK clears
+// it. The row buttons act on every row the selection touches; Ctrl+F opens a find bar over
+// the grids that searches the shown columns of every tab.
 class TableWindow : public QDialog, public LanguageAware
 {
     Q_OBJECT
@@ -73,18 +83,34 @@ public:
     int activeGrid() const;
     QString filePath() const;
 
+    QUndoStack *undoStack() const { return m_undoStack; }
+    TableFindBar *findBar() const { return m_findBar; }
+    // Ctrl+F: opens the find bar.
+    void showFindBar();
+    // Searches the find bar's text from the current cell on (or back), over every tab; puts the
+    // cursor on the cell found. False when nothing matches.
+    bool findNext(bool forward);
+
 protected:
     void showEvent(QShowEvent *event) override;
     UserPrompter &prompter() { return *m_prompter; }
     Session &session() { return m_session; }
     // A button of the window's own beside the row buttons (before OK and Cancel).
     QPushButton *addButton(const char *objectName);
-    // After the window changed cells of a grid itself: the grid shows them.
+    // After the window changed cells of a grid itself: the grid shows them, and the change is
+    // one undo step (named after the button that made it).
     void refreshGrid(int grid, int fromRow = 0);
 
 private:
     void Btn_OKClick();
     void applyGridLayout();
+    void buildEditing(QVBoxLayout *body);
+    void wireGrid(int grid);
+    // The copies of the grids as of the last recorded change; a difference is a change that
+    // refreshGrid records.
+    void syncGrid(int grid);
+    // "Delete Row 12", "Delete Row 3, 5-8": an undo step's name from a button's caption.
+    QString actionName(int captionEntry, const char *fallback, const QList<int> &rows, int grid) const;
 
     Session &m_session;
     RowClipboard &m_clipboard;
@@ -111,6 +137,18 @@ private:
     QPushButton *m_copy = nullptr;
     QPushButton *m_paste = nullptr;
     QHBoxLayout *m_buttons = nullptr;
+
+    QUndoStack *m_undoStack = nullptr;
+    TableData m_synced; // see syncGrid; never shares its list with m_data
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_findAction = nullptr;
+    TableFindBar *m_findBar = nullptr;
+    QAction *m_insertAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_copyRowAction = nullptr;
+    QAction *m_pasteRowAction = nullptr;
 };
 
 } // namespace tessaro::tables

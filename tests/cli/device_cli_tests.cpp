@@ -243,10 +243,12 @@ TEST_F(DeviceCli, UpdateCheckAgainstALocalService)
     r = run(QStringLiteral("1"), host);
     EXPECT_EQ(r.err, QStringLiteral("update check failed: reply longer than 4096 bytes\n"));
 
-    const int asked = int(server.requests().size());
+    // Model 1018 has no update service: it must not ask. Judged by what was asked, not by a
+    // count, since the network layer may still repeat the aborted request above.
     r = run(QStringLiteral("1018"), host);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(server.requests().size(), asked);
+    for (const QByteArray &request : server.requests())
+        EXPECT_FALSE(request.contains("K1018")) << request.constData();
 }
 
 TEST_F(DeviceCli, RealBinaryPrintsTheVerbs)

@@ -82,15 +82,15 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {3, "bank.bin", nullptr},
         {4, "bank.bin", "ModbusM_SetAccess.xml"},
         {5, "bank.bin", nullptr},
-        {6, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
-        {7, "bank1.bin,bank2.bin", "NMEA_Rec_Frames.xml"},
+        {6, "bank1.bin,bank2.bin", nullptr},
+        {7, "bank1.bin,bank2.bin", nullptr},
         {8, "bank1.bin,bank2.bin", "SDO_Server_CANopen.xml"},
         {9, "bank.bin", nullptr},
         {10, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {11, "bank1.bin,bank2.bin", "ModbusTCPM_SetAccess.xml"},
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
-        {14, "bank1.bin,bank2.bin", "J1939_Send_Frames.xml"},
+        {14, "bank1.bin,bank2.bin", nullptr},
         {15, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
         {16, "bank.bin", "SNMP_Trap.xml"},
         {17, "bank.bin", "SNMP_Trap.xml"},
@@ -104,11 +104,11 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {25, "bank.bin", "ModbusM_SetAccess.xml"},
         {26, "bank.bin", nullptr},
         {27, "bank1.bin,bank2.bin", "CAN_Send_Info.xml"},
-        {28, "bank1.bin,bank2.bin", "NMEA_Send_Frames.xml"},
+        {28, "bank1.bin,bank2.bin", nullptr},
         {29, "bank1.bin,bank2.bin", "DMX_Default_Values.xml"},
         {30, "bank.bin", "SNMP_Trap.xml"},
         {31, "bank.bin", nullptr},
-        {32, "bank1.bin,bank2.bin", "J1939_Rec_Frames.xml"},
+        {32, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
         {1018, "bank.bin", "ModbusM_SetAccess.xml"},
     };
     ASSERT_EQ(std::size(cases), size_t(catalogue::allModelTypes().size()));
@@ -121,8 +121,11 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         auto banks = Compile(c.type, project);
         if (!c.missing) {
             ASSERT_TRUE(banks.ok()) << banks.error().message.toStdString();
-            ASSERT_EQ(banks->size(), 1);
-            EXPECT_EQ(banks->at(0).bytes.size(), c.type == 1 ? 16384 : 2048);
+            ASSERT_EQ(banks->size(), bankFileNames(c.type).size());
+            for (const BankFile &bank : banks.value()) {
+                const qsizetype size = bank.name == u"bank2.bin" ? 32768 : c.type == 1 ? 16384 : 2048;
+                EXPECT_EQ(bank.bytes.size(), size) << bank.name.toStdString();
+            }
             continue;
         }
         ASSERT_FALSE(banks.ok());

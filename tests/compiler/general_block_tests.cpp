@@ -314,7 +314,7 @@ TEST(GeneralParametersTest, FamilyValuesOutsideTheBlock)
     QTemporaryDir dir;
     auto j1939 = readGeneralParameters(6, test::writeParGen(dir.path(), {{"J1939_TIMEOUT", "3"}}));
     ASSERT_TRUE(j1939.ok());
-    EXPECT_EQ(j1939->frameTimeout, 3000u);
+    EXPECT_EQ(j1939->frameTimeoutSeconds, 3);
 
     auto withoutFile = readGeneralParameters(18, dir.filePath(QStringLiteral("missing/ParGen.xml")));
     ASSERT_TRUE(withoutFile.ok());
