@@ -50,6 +50,16 @@ Commands:
              [--no-project] [--no-read-project] [--run]
   ping A.B.C.D                             ping a device as the update window does
   mbus decode [HEX ...]                    decode M-Bus telegrams (stdin when no argument)
+  mbus scan --ip A.B.C.D [--port P] [--primary|--secondary] [--baud RATE] [--app-reset]
+            [--snd-nke] [--cut-after N] [--fix-c-field 0x5X|0x7X] [--remote] [--out FILE]
+                                           scan the wired M-Bus behind a gateway of model type
+                                           10 or 21 (port 10000, 2400 baud, Cut After 3);
+                                           Ctrl-C stops, a second Ctrl-C aborts; --out writes
+                                           the scan result file
+  mbus convert SCANFILE --project NAME|--project-dir DIR [--secondary] [--snd-nke]
+               [--app-reset] [--cut-after N] [--check-bcd] [--append|--replace]
+                                           turn a scan result file into the project's
+                                           M_Bus.xml, every meter and record enabled
   device VERB [--ip A.B.C.D] [--project NAME|--project-dir DIR] [--port P] [--local-port L]
               [--timeout MS]               device services of model types 4 and 25 over UDP
                                            (--ip defaults to the project's device address;

@@ -21,7 +21,7 @@ int runDescribe(CliContext &context, QStringList args);    // describe
 int runTable(CliContext &context, QStringList args);       // table check|save
 int runUpdateJob(CliContext &context, QStringList args);   // update-job
 int runPing(CliContext &context, QStringList args);        // ping
-int runMbus(CliContext &context, QStringList args);        // mbus decode
+int runMbus(CliContext &context, QStringList args);        // mbus decode|scan|convert
 int runDevice(CliContext &context, QStringList args);      // device VERB (services of models 4 and 25)
 int runUpdateCheck(CliContext &context, QStringList args); // update-check
 

@@ -1,6 +1,7 @@
 #include "cli/mbus_decode_command.h"
 
 #include "mbus/mbus_decoder.h"
+#include "mbus/scan_texts.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -42,22 +43,10 @@ std::optional<QByteArray> parseHex(const QString &text, QString *reason)
     return QByteArray::fromHex(digits);
 }
 
-// The text with every control character as \xNN: meters send bytes, and neither a terminal nor a
-// JSON reader should be handed a raw control character from a telegram.
+// Meters send bytes: neither a terminal nor a JSON reader is handed a raw control character.
 QString printable(const QString &text)
 {
-    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
-    if (std::none_of(text.begin(), text.end(), isControl))
-        return text;
-    QString result;
-    result.reserve(text.size() + 12);
-    for (const QChar c : text) {
-        if (isControl(c))
-            result += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
-        else
-            result += c;
-    }
-    return result;
+    return mbus::printableText(text);
 }
 
 QString hexByte(int value)
@@ -99,30 +88,12 @@ QJsonObject recordJson(const TVariable_MBus &v)
     return record;
 }
 
-QJsonObject meterJson(int telegram, const TSlave_MBus &meter, const mbus::StoredSlave &stored)
+QJsonObject telegramJson(int telegram, const TSlave_MBus &meter, const mbus::StoredSlave &stored)
 {
-    QJsonArray records;
-    for (const TVariable_MBus &v : meter.List_Var)
-        records.append(recordJson(v));
-    QJsonObject object{
-        {QStringLiteral("telegram"), telegram},
-        {QStringLiteral("primaryAddress"), meter.Primary_Addresss},
-        {QStringLiteral("identification"), meter.Secondary_Addresss},
-        {QStringLiteral("manufacturer"), meter.descManufacture},
-        {QStringLiteral("manufacturerCode"), meter.Manufacture},
-        {QStringLiteral("version"), meter.Version},
-        {QStringLiteral("medium"), meter.Medium},
-        {QStringLiteral("mediumName"), meter.descmedium},
-        {QStringLiteral("status"), meter.Status},
-        {QStringLiteral("accessNumber"), meter.accessNumber},
-        {QStringLiteral("moreRecords"), stored.moreRecords},
-        {QStringLiteral("truncated"), stored.end == mbus::ChainEnd::Truncated},
-        {QStringLiteral("records"), records},
-    };
-    if (!meter.manufacturerData.isEmpty())
-        object.insert(QStringLiteral("manufacturerData"), meter.manufacturerData);
-    if (!meter.note.isEmpty())
-        object.insert(QStringLiteral("note"), meter.note);
+    QJsonObject object = meterJson(meter);
+    object.insert(QStringLiteral("telegram"), telegram);
+    object.insert(QStringLiteral("moreRecords"), stored.moreRecords);
+    object.insert(QStringLiteral("truncated"), stored.end == mbus::ChainEnd::Truncated);
     return object;
 }
 
@@ -177,6 +148,30 @@ void printMeter(QTextStream &out, int telegram, const TSlave_MBus &meter, const 
 
 } // namespace
 
+QJsonObject meterJson(const TSlave_MBus &meter)
+{
+    QJsonArray records;
+    for (const TVariable_MBus &v : meter.List_Var)
+        records.append(recordJson(v));
+    QJsonObject object{
+        {QStringLiteral("primaryAddress"), meter.Primary_Addresss},
+        {QStringLiteral("identification"), meter.Secondary_Addresss},
+        {QStringLiteral("manufacturer"), meter.descManufacture},
+        {QStringLiteral("manufacturerCode"), meter.Manufacture},
+        {QStringLiteral("version"), meter.Version},
+        {QStringLiteral("medium"), meter.Medium},
+        {QStringLiteral("mediumName"), meter.descmedium},
+        {QStringLiteral("status"), meter.Status},
+        {QStringLiteral("accessNumber"), meter.accessNumber},
+        {QStringLiteral("records"), records},
+    };
+    if (!meter.manufacturerData.isEmpty())
+        object.insert(QStringLiteral("manufacturerData"), meter.manufacturerData);
+    if (!meter.note.isEmpty())
+        object.insert(QStringLiteral("note"), meter.note);
+    return object;
+}
+
 int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStream *input)
 {
     QStringList texts = telegrams;
@@ -215,7 +210,7 @@ int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStre
         std::vector<TSlave_MBus> decoded;
         const mbus::StoredSlave stored = mbus::Store_Wired_Slave(decoded, -1, frame, environment);
         if (context.json())
-            meters.append(meterJson(number, decoded.at(0), stored));
+            meters.append(telegramJson(number, decoded.at(0), stored));
         else
             printMeter(context.out(), number, decoded.at(0), stored);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "cli/cli_context.h"
+#include "mbus/mbus_decoder.h"
+
+#include <QJsonObject>
 
 #include <QStringList>
 #include <QTextStream>
@@ -13,5 +16,9 @@ namespace tessaro::cli {
 // not hexadecimal or fails the frame checks is reported on the error stream and the rest are
 // still decoded; the exit code is then 1.
 int decodeTelegrams(CliContext &context, const QStringList &telegrams, QTextStream *input);
+
+// A decoded meter with its records, as "mbus decode --json" shows it (without the fields of the
+// single telegram).
+QJsonObject meterJson(const mbus::TSlave_MBus &meter);
 
 } // namespace tessaro::cli

@@ -2,6 +2,8 @@
 
 #include "common/number_conversion.h"
 #include "devcomm/poll_list.h"
+#include "gatesim/analyzer_bus.h"
+#include "gatesim/analyzer_endpoint.h"
 #include "gatesim/service_device.h"
 #include "gatesim/service_endpoint.h"
 
@@ -35,6 +37,15 @@ Result<QStringList> GateSim::start()
     if (const Status opened = m_log.open(m_options.common.logFile); !opened)
         return opened.error();
 
+    auto meters = AnalyzerBus::loadMeters(m_options.analyzer.metersDir, m_options.analyzer.readdress);
+    if (!meters)
+        return meters.error();
+    m_analyzerBus =
+        std::make_unique<AnalyzerBus>(std::move(meters.value()), m_options.analyzer, m_options.common.garble);
+    m_analyzerEndpoint = new AnalyzerEndpoint(*m_analyzerBus, m_options.common, m_log, this);
+    if (const Status bound = m_analyzerEndpoint->bind(m_options.common.bind, m_options.analyzer.port); !bound)
+        return bound.error();
+
     const auto slaves = pollSlaves();
     if (!slaves)
         return slaves.error();
@@ -51,6 +62,7 @@ Result<QStringList> GateSim::start()
         return bound.error();
 
     return QStringList{
+        QStringLiteral("analyzer %1:%2").arg(m_analyzerEndpoint->address().toString()).arg(m_analyzerEndpoint->port()),
         QStringLiteral("service %1:%2").arg(m_serviceEndpoint->address().toString()).arg(m_serviceEndpoint->port())};
 }
 

@@ -7,15 +7,31 @@ namespace {
 const char *const kUsage = R"(Usage: tessaro-gatesim [OPTIONS]
 
 A stand-in for a gateway on the network, for tests and demonstrations. It answers the device
-services over UDP like a Modbus master gateway.
+services over UDP like a Modbus master gateway, and switches into an analyzer mode that relays
+M-Bus frames to simulated wired meters like an M-Bus gateway.
 
 Common options:
   --bind ADDR           address to bind (default 127.0.0.1)
-  --log FILE            append one line per datagram: "service in|out HEX"
+  --log FILE            append one line per datagram: "analyzer|service in|out HEX"
   --delay MS            answer each request MS milliseconds late (default 0)
-  --garble              answer with a wrong first byte and a truncated reply
+  --garble [LIST]       without LIST: garble every answer (services: a wrong first byte and a
+                        truncated reply; meters: a wrong checksum); with LIST: only the
+                        telegrams of the meters in LIST, with a wrong checksum
   --no-answer           take and log the requests, answer none
   --help                this text
+
+Analyzer mode (M-Bus):
+  --analyzer-port P     UDP port (default 10000; 0 = chosen by the system)
+  --meters DIR          each *.hex file one meter, each non-empty line of it one telegram
+                        (primary address from byte 5, identification from bytes 7-10)
+  --readdress           number the meters 1, 2, ... in file name order
+  --silent LIST         these meters never answer
+  --late LIST:MS        these meters answer MS milliseconds late
+  --no-analyzer         never answer the analyzer mode commands
+  --bad-analyzer-answer answer the enable command with one character too many
+  --collision-bytes HEX what several meters answering at once give (default E5E5)
+LIST: primary addresses (0 to 250) and identifications (4 to 8 hexadecimal digits),
+separated by commas.
 
 Device services:
   --service-port P      UDP port (default 5000; 0 = chosen by the system)
@@ -30,7 +46,14 @@ Answers: 0xB0 the poll states (one bit per poll, set = disabled), 0xB1 sets them
 4-byte counter per poll, 0xB3 sets and 0xB4 reports the transparent mode, 0xB5 switches the
 polls of a slave, 0xB6 one poll (numbered from 1; 0 switches none).
 
-Once bound it prints "service ADDR:PORT" on stdout and runs until SIGINT or SIGTERM.
+M-Bus: "Varnel_Enable_Analyzer_Mode" and "Varnel_Disable_Analyzer_Mode" switch the mode; in
+it SND_NKE and application reset get E5 from the addressed or selected meter (none for 0xFF), a
+selection by identification (digit F and bytes 0xFF are wildcards) "NO_SLAVE" LF CR, E5 or the
+collision bytes, REQ_UD2 the meter's first telegram after SND_NKE or selection, the next one
+when the FCB toggled, else the same again. Frames with a wrong checksum get no answer.
+
+Once bound it prints "analyzer ADDR:PORT" and "service ADDR:PORT" on stdout and runs until
+SIGINT or SIGTERM.
 )";
 
 Error usageError(const QString &message)
@@ -84,7 +107,60 @@ Result<GateSimOptions> parseArguments(const QStringList &arguments)
         if (name == u"--help" || name == u"-h") {
             options.help = true;
         } else if (name == u"--garble") {
-            options.common.garble = true;
+            // A list follows when the next word is not an option.
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(u'-')) {
+                const auto list = MeterList::parse(arguments.at(++i));
+                if (!list)
+                    return usageError(QStringLiteral("--garble: %1").arg(list.error().message));
+                options.analyzer.garble = list.value();
+            } else {
+                options.common.garble = true;
+            }
+        } else if (name == u"--readdress") {
+            options.analyzer.readdress = true;
+        } else if (name == u"--no-analyzer") {
+            options.analyzer.enabled = false;
+        } else if (name == u"--bad-analyzer-answer") {
+            options.analyzer.badAnalyzerAnswer = true;
+        } else if (name == u"--meters") {
+            const auto text = value();
+            if (!text)
+                return missing();
+            options.analyzer.metersDir = *text;
+        } else if (name == u"--analyzer-port") {
+            const auto text = value();
+            if (!text)
+                return missing();
+            const auto port = numberIn(*text, 0, 65535);
+            if (!port)
+                return usageError(QStringLiteral("--analyzer-port takes a port from 0 to 65535: %1").arg(*text));
+            options.analyzer.port = quint16(*port);
+        } else if (name == u"--silent") {
+            const auto text = value();
+            if (!text)
+                return missing();
+            const auto list = MeterList::parse(*text);
+            if (!list)
+                return usageError(QStringLiteral("--silent: %1").arg(list.error().message));
+            options.analyzer.silent = list.value();
+        } else if (name == u"--late") {
+            const auto text = value();
+            if (!text)
+                return missing();
+            const qsizetype colon = text->lastIndexOf(u':');
+            const auto list = MeterList::parse(text->left(colon));
+            const auto delay = colon > 0 ? numberIn(text->mid(colon + 1), 0, 600000) : std::nullopt;
+            if (!list || !delay)
+                return usageError(QStringLiteral("--late takes LIST:MS (MS 0 to 600000): %1").arg(*text));
+            options.analyzer.late.append({list.value(), int(*delay)});
+        } else if (name == u"--collision-bytes") {
+            const auto text = value();
+            if (!text)
+                return missing();
+            const QByteArray bytes = QByteArray::fromHex(text->toLatin1());
+            if (bytes.isEmpty() || bytes.toHex().compare(text->toLatin1(), Qt::CaseInsensitive) != 0)
+                return usageError(QStringLiteral("--collision-bytes takes hexadecimal bytes: %1").arg(*text));
+            options.analyzer.collisionBytes = bytes;
         } else if (name == u"--no-answer") {
             options.common.noAnswer = true;
         } else if (name == u"--foreign") {

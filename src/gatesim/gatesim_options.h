@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "gatesim/analyzer_bus.h"
 
 #include <QHostAddress>
 #include <QMap>
@@ -15,7 +16,8 @@ struct CommonOptions
     QHostAddress bind = QHostAddress(QHostAddress::LocalHost);
     QString logFile;       // one line per datagram; empty for no log
     int delayMs = 0;       // every answer this much later
-    bool garble = false;   // answers with a wrong first byte, truncated
+    bool garble = false;   // every answer garbled: service answers with a wrong first byte,
+                           // truncated; every meter's telegrams with a wrong checksum
     bool noAnswer = false; // requests are taken (and logged) but never answered
 };
 
@@ -33,6 +35,7 @@ struct ServiceOptions
 struct GateSimOptions
 {
     CommonOptions common;
+    AnalyzerOptions analyzer;
     ServiceOptions service;
     bool help = false;
 };

@@ -7,10 +7,13 @@
 #include "devcomm/ethernet_update_window.h"
 #include "devcomm/software_options.h"
 #include "devcomm/update_check.h"
+#include "mbus/mbus_network.h"
 #include "mbus/mbus_snmp_access_window.h"
 #include "mbus/meter_bus_window.h"
+#include "mbus/scan_decode_window.h"
 #include "params/par_gen_window.h"
 #include "project/build_settings.h"
+#include "project/model_catalogue.h"
 #include "project/session.h"
 #include "shell/about_window.h"
 #include "shell/main_window.h"
@@ -84,6 +87,8 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
         m_dmxDefault = new tables::TFDmxDefault(session, m_clipboard, main);
     if (session.modelType() == 10 || session.modelType() == 21)
         m_meterBus = new mbus::TFMeter_Bus(session, notifier, m_mbusClipboard, main);
+    if (catalogue::hasScanDecode(session.modelType()))
+        m_scanDecode = new mbus::TFScanDecode(session, notifier, main);
     if (session.modelType() == 21) {
         m_snmpAccessMBus = new mbus::TFSNMP_Trap_Access_MBus(session, m_clipboard, m_meterBus);
         m_meterBus->setSnmpAccessEditor(
@@ -117,6 +122,14 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     if (m_meterBus) {
         m_meterBus->setFileDialogs(&fileDialogs);
         main->setStepAction(StepButton::MBus, [this] { m_meterBus->exec(); });
+    }
+    if (m_scanDecode) {
+        // The window keeps the language it was created with: it is not listed for changes.
+        main->setScanDecodeAction([this, &session] {
+            m_scanDecode->setTarget(catalogue::scanDeviceCode(session.modelType()),
+                                    session.project().filePath(mbus::kNetworkFileName), 0);
+            m_scanDecode->exec();
+        });
     }
     // "Update Device" stays disabled with its hint on models whose bank layouts are still missing.
     if (compiler::missingLayouts(session.modelType()).isEmpty()) {

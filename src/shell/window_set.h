@@ -25,6 +25,7 @@ class TFSDO_Server_CANopen;
 namespace tessaro::mbus {
 class TFMeter_Bus;
 class TFSNMP_Trap_Access_MBus;
+class TFScanDecode;
 } // namespace tessaro::mbus
 
 namespace tessaro {
@@ -89,6 +90,8 @@ public:
     mbus::TFMeter_Bus *meterBus() const { return m_meterBus; }
     // Its SNMP access table on model type 21; null on the others.
     mbus::TFSNMP_Trap_Access_MBus *snmpAccessMBus() const { return m_snmpAccessMBus; }
+    // The scan window of the models with "Scan & Decode"; null on the others.
+    mbus::TFScanDecode *scanDecode() const { return m_scanDecode; }
 
 private:
     void build(Session &session, Notifier &notifier, FileDialogs &fileDialogs);
@@ -131,6 +134,7 @@ private:
     tables::TFNodeGuard *m_nodeGuard = nullptr;
     mbus::TFMeter_Bus *m_meterBus = nullptr;
     mbus::TFSNMP_Trap_Access_MBus *m_snmpAccessMBus = nullptr;
+    mbus::TFScanDecode *m_scanDecode = nullptr;
 };
 
 } // namespace tessaro

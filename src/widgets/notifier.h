@@ -21,6 +21,11 @@ public:
     virtual bool warningQuestion(QWidget *parent, const QString &text);
     // Warning box with a single OK button.
     virtual void warning(QWidget *parent, const QString &text);
+    // Information box with a single OK button.
+    virtual void information(QWidget *parent, const QString &text);
+    // Confirmation with Yes, No and Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer yesNoCancel(QWidget *parent, const QString &text);
 };
 
 } // namespace tessaro

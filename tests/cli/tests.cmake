@@ -17,3 +17,4 @@ target_compile_definitions(tessaro_cli_tests PRIVATE TESSARO_CLI="$<TARGET_FILE:
 add_dependencies(tessaro_cli_tests tessaro-cli)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/frame_tables_cli_tests.cpp)
 target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_network_cli_tests.cpp)
+target_sources(tessaro_cli_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mbus_scan_cli_tests.cpp)

@@ -194,14 +194,15 @@ TEST(MainWindow, StepsWithoutAWindowAreDisabledWithAHint)
 {
     test::TempWorkspace workspace;
     Program program(10, workspace);
-    // The M-Bus network window and the M-Bus banks exist.
+    // The M-Bus network window, the scan window and the M-Bus banks exist.
     for (const StepButton which : {StepButton::MBus, StepButton::CreateBin}) {
         SCOPED_TRACE(objectName(which).toStdString());
         EXPECT_TRUE(program.button(which)->isEnabled());
         EXPECT_TRUE(program.button(which)->toolTip().isEmpty());
     }
     const QPushButton *scan = child<QPushButton>(&program.main(), QStringLiteral("Btn_ScanDecode"));
-    EXPECT_FALSE(scan->isEnabled());
+    EXPECT_TRUE(scan->isEnabled());
+    EXPECT_TRUE(scan->toolTip().isEmpty());
     EXPECT_EQ(scan->text(), QStringLiteral("Scan && Decode")); // shown as "Scan & Decode"
     // New and Open have their dialogs, Set Communication the parameter window, PROFINET XML
     // the file name dialog.

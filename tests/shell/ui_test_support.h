@@ -22,10 +22,18 @@ public:
     bool question(QWidget *, const QString &text) override { return answer(text); }
     bool warningQuestion(QWidget *, const QString &text) override { return answer(text); }
     void warning(QWidget *, const QString &text) override { warnings.append(text); }
+    void information(QWidget *, const QString &text) override { informations.append(text); }
+    Answer yesNoCancel(QWidget *, const QString &text) override
+    {
+        questions.append(text);
+        return threeWayAnswers.isEmpty() ? Answer::Cancel : threeWayAnswers.takeFirst();
+    }
 
     QStringList errors;
     QStringList warnings;
+    QStringList informations;
     QStringList questions;
+    QList<Answer> threeWayAnswers;
     QList<bool> answers;
 
 private:

@@ -12,9 +12,10 @@ QString GateSimProcess::program()
 GateSimProcess::GateSimProcess(const QStringList &arguments)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(program(), QStringList{QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                           QStringLiteral("--service-port"), QStringLiteral("0")} +
-                                   arguments);
+    m_process.start(program(),
+                    QStringList{QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--service-port"),
+                                QStringLiteral("0"), QStringLiteral("--analyzer-port"), QStringLiteral("0")} +
+                        arguments);
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return;
@@ -23,10 +24,15 @@ GateSimProcess::GateSimProcess(const QStringList &arguments)
     while (!deadline.hasExpired()) {
         while (m_process.canReadLine()) {
             const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+            const qsizetype blank = line.indexOf(u' ');
+            const QString endpoint = line.mid(blank + 1);
+            const qsizetype colon = endpoint.lastIndexOf(u':');
+            if (line.startsWith(QStringLiteral("analyzer "))) {
+                m_analyzerPort = quint16(endpoint.mid(colon + 1).toUInt());
+                continue;
+            }
             if (!line.startsWith(QStringLiteral("service ")))
                 continue;
-            const QString endpoint = line.mid(8);
-            const qsizetype colon = endpoint.lastIndexOf(u':');
             m_serviceAddress = endpoint.left(colon);
             m_servicePort = quint16(endpoint.mid(colon + 1).toUInt());
             return;

@@ -24,11 +24,16 @@ public:
     QString error() const { return m_error; }
     QString serviceAddress() const { return m_serviceAddress; }
     quint16 servicePort() const { return m_servicePort; }
+    // The analyzer side, on the service side's address.
+    quint16 analyzerPort() const { return m_analyzerPort; }
+    // Pid for signals to the simulator.
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
     QString m_serviceAddress;
     quint16 m_servicePort = 0;
+    quint16 m_analyzerPort = 0;
     QString m_error;
 };
 
