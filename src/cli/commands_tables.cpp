@@ -179,9 +179,7 @@ int runTableExport(CliContext &context, QStringList args)
     if (!written)
         return context.userError(written.error().message);
     if (context.json())
-        context.out() << QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("table"), table->fileName}, {QStringLiteral("path"), *out}})
-                .toJson(QJsonDocument::Indented));
+        context.printJson(QJsonObject{{QStringLiteral("table"), table->fileName}, {QStringLiteral("path"), *out}});
     else
         context.out() << *out << '\n';
     context.out().flush();
@@ -213,9 +211,8 @@ int runTableImport(CliContext &context, QStringList args)
     if (!saved)
         return context.userError(saved.error().message);
     if (context.json())
-        context.out() << QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("table"), table->fileName},
-                                                                     {QStringLiteral("path"), saved.value()}})
-                                               .toJson(QJsonDocument::Indented));
+        context.printJson(
+            QJsonObject{{QStringLiteral("table"), table->fileName}, {QStringLiteral("path"), saved.value()}});
     else
         context.out() << saved.value() << '\n';
     context.out().flush();
