@@ -3,8 +3,8 @@
 #include "compiler/can_frame_bank.h"
 #include "compiler/canopen/canopen_bank_dump.h"
 #include "compiler/devicenet_master_bank.h"
-#include "compiler/frame_group_bank.h"
 #include "compiler/dmx_bank.h"
+#include "compiler/frame_group_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/image_writer.h"
 #include "compiler/mbus/mbus_bank_dump.h"
@@ -321,8 +321,12 @@ std::optional<qsizetype> expectedBankLength(const QByteArray &bytes, ModelType t
         return kGeneralBlockSize;
     if (type == 1)
         return kDeviceNetBankSize;
-    // The models whose bank.bin is the general block alone.
-    if (bankFileNames(type) == QStringList{QStringLiteral("bank.bin")} && missingLayouts(type).isEmpty())
+    // The models whose bank.bin is the general block alone. The Modbus masters (request
+    // records), DMX (channel defaults) and the SNMP agents (trap table) carry a table behind it
+    // whose length depends on the project.
+    static const QList<ModelType> tableBehindBlock = {4, 18, 19, 22, 25, 30, 16, 17, 20, 1018};
+    if (bankFileNames(type) == QStringList{QStringLiteral("bank.bin")} && missingLayouts(type).isEmpty() &&
+        !tableBehindBlock.contains(type))
         return kGeneralBlockSize;
     return std::nullopt;
 }

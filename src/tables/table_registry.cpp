@@ -8,12 +8,12 @@
 #include "tables/devicenet/devicenet_files.h"
 #include "tables/devicenet/devicenet_network_table.h"
 #include "tables/devicenet/devicenet_offsets.h"
-#include "tables/j1939/j1939_frame_tables.h"
-#include "tables/nmea/nmea_frame_tables.h"
-#include "tables/snmp/snmp_trap_table.h"
 #include "tables/dmx/dmx_default_table.h"
+#include "tables/j1939/j1939_frame_tables.h"
 #include "tables/modbus/modbus_master_table.h"
 #include "tables/modbus/modbus_tcp_master_table.h"
+#include "tables/nmea/nmea_frame_tables.h"
+#include "tables/snmp/snmp_trap_table.h"
 #include "tables/table_checks.h"
 #include "tables/table_csv.h"
 #include "tables/table_file.h"
@@ -51,8 +51,11 @@ const QList<SchemaRegistration> &schemaRegistrations()
         {{22, 29}, &dmx::dmxDefaultSchema},
         {{0, 15, 27}, &can::receiveFramesSchema},
         {{0, 15, 27}, &can::sendFramesSchema},
-        {{1}, &deviceNetNetworkSchema}, {{8, 24}, &canopen::sdoServerSchema}, {{8, 24}, &canopen::sdoClientSchema},
-        {{8, 24}, &canopen::pdoSchema}, {{8}, &canopen::restartSchema},       {{8}, &canopen::nodeGuardSchema},
+        {{8, 24}, &canopen::sdoServerSchema},
+        {{8, 24}, &canopen::sdoClientSchema},
+        {{8, 24}, &canopen::pdoSchema},
+        {{8}, &canopen::restartSchema},
+        {{8}, &canopen::nodeGuardSchema},
     };
     return registrations;
 }

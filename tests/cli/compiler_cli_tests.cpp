@@ -58,16 +58,18 @@ TEST(CompileCommandTest, FailuresGoToStderrAndWriteNothing)
 {
     test::TempWorkspace workspace;
     const QString folder = workspace.makeProject(QStringLiteral("plant"));
+    test::writeAll(QDir(workspace.makeProject(QStringLiteral("broken"))).filePath(QStringLiteral("ParGen.xml")),
+                   "<Par_Gen><PROFINET_NB_IN>");
     struct Case
     {
         QStringList args;
         int exitCode;
         const char *message;
     } cases[] = {
-        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("compile"), QStringLiteral("--project"),
-          QStringLiteral("plant")},
+        {{QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("compile"), QStringLiteral("--project"),
+          QStringLiteral("broken")},
          1,
-         "not available yet"},
+         "ParGen.xml"},
         {{QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("compile"), QStringLiteral("--project"),
           QStringLiteral("missing")},
          1,

@@ -67,9 +67,11 @@ TEST_F(FrameTablesCli, TableCheckCoversBothFilesOfEachModel)
         project(type);
         const Outcome outcome = run(kCheck);
         EXPECT_EQ(outcome.code, 0);
+        // Model 32 is also an SNMP agent: its trap table comes first, as in its project files.
+        const QString trap = type == 32 ? QStringLiteral("SNMP_Trap.xml: OK\n") : QString();
         EXPECT_EQ(outcome.out, type == 7 || type == 28
                                    ? QStringLiteral("NMEA_Rec_Frames.xml: OK\nNMEA_Send_Frames.xml: OK\n")
-                                   : QStringLiteral("J1939_Rec_Frames.xml: OK\nJ1939_Send_Frames.xml: OK\n"))
+                                   : trap + QStringLiteral("J1939_Rec_Frames.xml: OK\nJ1939_Send_Frames.xml: OK\n"))
             << outcome.out.toStdString();
     }
 

@@ -210,7 +210,8 @@ TEST_F(SnmpMibTest, ModbusMastersWithoutTheDynamicMapGetNoModule)
         {18, QByteArray("<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>"), needsMap},
         {19, QByteArray("<Par_Gen></Par_Gen>"), needsMap},
         {19, QByteArray("<Par_Gen><SNMP_MapType>x</SNMP_MapType></Par_Gen>"), needsMap},
-        {19, QByteArray("<!-- first --><Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>"), std::nullopt},
+        // A comment before the root is skipped: the document element is the root.
+        {19, QByteArray("<!-- first --><Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>"), needsMap},
         {19, QByteArray("<Par_Gen><SNMP_MapType>1</Par_Gen>"), QStringLiteral("ParGen.xml: ")},
         // The other models with the step do not look at the map type.
         {17, QByteArray("<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>"), std::nullopt},

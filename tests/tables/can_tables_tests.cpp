@@ -187,7 +187,7 @@ TEST(CanFrameTables, FilesKeepTheAttributeOrderAndTheModelsVersion)
                       m.version + "-->");
     }
     EXPECT_FALSE(tableSchema(1, kReceiveFramesFile).has_value());
-    EXPECT_EQ(storedTables(15).size(), 4);
+    EXPECT_EQ(storedTables(15).size(), 5); // the four CAN files and the SNMP trap table
 }
 
 TEST(CanByteMapping, ImageSizeComesFromParGenWithinTheDevicesArea)

@@ -43,7 +43,7 @@ inline constexpr FrameCorpusCase kFrameCorpus[] = {
      "NMEA_Send_Frames.xml, row 2, attribute TP_NByte: the data would end at byte 600, beyond the 512-byte transmit "
      "area.",
      true},
-    {"nmea_rec_not_root.xml", 28, "NMEA_Rec_Frames.xml", "NMEA_Rec_Frames.xml was not loaded completely",
+    {"nmea_rec_comment_then_damaged.xml", 28, "NMEA_Rec_Frames.xml", "NMEA_Rec_Frames.xml was not loaded completely",
      "NMEA_Rec_Frames.xml was not loaded completely", false},
 };
 

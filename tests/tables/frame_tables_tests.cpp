@@ -286,7 +286,7 @@ TEST(FrameTableRegistry, EachModelHasItsTwoFilesAndNoOther)
         SCOPED_TRACE(type);
         QStringList files;
         for (const TableSchema &schema : tableSchemas(type))
-            if (schema.fileName.contains(u"Frames"))
+            if (schema.fileName.startsWith(u"J1939_") || schema.fileName.startsWith(u"NMEA_"))
                 files << schema.fileName;
         QStringList expected;
         for (const FrameTable table : frames::frameTables(type))
