@@ -82,12 +82,12 @@ RowCheck notEmptyCheck(int column, int message)
 }
 
 // NPoint from 1 to the limit of the row's object kind, the limit appended to the message.
-RowCheck pointCountCheck(int typeColumn, int pointColumn, const AccessGridSpec &spec)
+RowCheck pointCountCheck(int typeColumn, int pointColumn, const AccessGridSpec &gridShape)
 {
-    const QStringList bitTypes = spec.bitTypes;
-    const qint32 bitLimit = spec.bitPointLimit;
-    const qint32 registerLimit = spec.registerPointLimit;
-    const int message = spec.nPointMessage;
+    const QStringList bitTypes = gridShape.bitTypes;
+    const qint32 bitLimit = gridShape.bitPointLimit;
+    const qint32 registerLimit = gridShape.registerPointLimit;
+    const int message = gridShape.nPointMessage;
     return [=](const TableGrid &grid, int row, CheckContext &) -> std::optional<RowFailure> {
         const qint32 limit = isBitType(grid.cell(row, typeColumn), bitTypes) ? bitLimit : registerLimit;
         const qint32 points = wholeNumberOrMinusOne(grid.cell(row, pointColumn));
@@ -100,16 +100,16 @@ RowCheck pointCountCheck(int typeColumn, int pointColumn, const AccessGridSpec &
 // The request's last byte: Position + 2 x NPoint - 1 for registers; for bit objects, which
 // need a Start Bit of 0 to 7, Position + (NPoint + Start Bit - 1) / 8. It must lie inside the
 // area.
-RowCheck lastByteCheck(const GridSchema &grid, const AccessGridSpec &spec)
+RowCheck lastByteCheck(const GridSchema &grid, const AccessGridSpec &gridShape)
 {
     const int typeColumn = columnOf(grid, QStringLiteral("Type"));
     const int pointColumn = columnOf(grid, QStringLiteral("NPoint"));
     const int positionColumn = columnOf(grid, QStringLiteral("Position"));
     const int bitColumn = columnOf(grid, QStringLiteral("Bit"));
-    const QStringList bitTypes = spec.bitTypes;
-    const QString area = areaSizeLimit(spec.groupElement);
-    const int bitMessage = spec.bitMessage;
-    const int lastByteMessage = spec.lastByteMessage;
+    const QStringList bitTypes = gridShape.bitTypes;
+    const QString area = areaSizeLimit(gridShape.groupElement);
+    const int bitMessage = gridShape.bitMessage;
+    const int lastByteMessage = gridShape.lastByteMessage;
     return [=](const TableGrid &cells, int row, CheckContext &context) -> std::optional<RowFailure> {
         const qint64 position = wholeNumberOrMinusOne(cells.cell(row, positionColumn));
         const qint64 points = wholeNumberOrMinusOne(cells.cell(row, pointColumn));
@@ -163,68 +163,68 @@ int columnOf(const GridSchema &grid, const QString &attribute)
     return -1;
 }
 
-GridSchema accessGrid(const AccessGridSpec &spec, int gridIndex)
+GridSchema accessGrid(const AccessGridSpec &gridShape, int gridIndex)
 {
     const QString no = QStringLiteral("N");
     GridSchema grid;
-    grid.groupElement = spec.groupElement;
-    grid.objectName = spec.objectName;
-    grid.tabEntry = spec.tabEntry;
-    grid.numberHeaderEntry = spec.numberHeaderEntry;
-    grid.errorPrefixEntry = spec.errorPrefixEntry;
-    if (spec.tcp) {
+    grid.groupElement = gridShape.groupElement;
+    grid.objectName = gridShape.objectName;
+    grid.tabEntry = gridShape.tabEntry;
+    grid.numberHeaderEntry = gridShape.numberHeaderEntry;
+    grid.errorPrefixEntry = gridShape.errorPrefixEntry;
+    if (gridShape.tcp) {
         // A server whose address (the key) is blank ends the list; a file without Port is
         // from before the column existed and means the standard Modbus TCP port.
         grid.blankKeyIsEmpty = true;
-        grid.columns << column(ColumnKind::Number, "IP_Address", spec.ipHeader)
-                     << column(ColumnKind::Number, "Port", spec.portHeader, QStringLiteral("502"));
+        grid.columns << column(ColumnKind::Number, "IP_Address", gridShape.ipHeader)
+                     << column(ColumnKind::Number, "Port", gridShape.portHeader, QStringLiteral("502"));
     }
     QStringList bits;
     for (int bit = 0; bit < 8; ++bit)
         bits << QString::number(bit);
-    grid.columns << column(ColumnKind::Number, "Slave_ID", spec.slaveIdHeader)
-                 << list("Type", spec.typeHeader, spec.types)
-                 << column(ColumnKind::Number, "Address", spec.addressHeader)
-                 << column(ColumnKind::Number, "NPoint", spec.nPointHeader)
-                 << column(ColumnKind::Number, "PollTime", spec.pollTimeHeader);
-    if (spec.write)
-        grid.columns << column(ColumnKind::CheckBox, "OnChange", spec.onChangeHeader);
-    grid.columns << column(ColumnKind::Number, "MaxError", spec.maxErrorHeader)
-                 << list("Position", spec.positionHeader, {}) << list("Bit", spec.bitHeader, bits)
-                 << column(ColumnKind::CheckBox, "Swap", spec.swapHeader, no)
-                 << column(ColumnKind::CheckBox, "Swap_Word", spec.swapWordHeader, no);
-    if (spec.formatSnmp)
-        grid.columns << list("Format_SNMP", spec.formatHeader, spec.formatNames, QStringLiteral("Byte"));
-    if (spec.forceF16)
-        grid.columns << column(ColumnKind::CheckBox, "Force_F16", spec.forceF16Header, no);
-    grid.columns << column(ColumnKind::Mnemonic, "Mnemonic", spec.mnemonicHeader);
+    grid.columns << column(ColumnKind::Number, "Slave_ID", gridShape.slaveIdHeader)
+                 << list("Type", gridShape.typeHeader, gridShape.types)
+                 << column(ColumnKind::Number, "Address", gridShape.addressHeader)
+                 << column(ColumnKind::Number, "NPoint", gridShape.nPointHeader)
+                 << column(ColumnKind::Number, "PollTime", gridShape.pollTimeHeader);
+    if (gridShape.write)
+        grid.columns << column(ColumnKind::CheckBox, "OnChange", gridShape.onChangeHeader);
+    grid.columns << column(ColumnKind::Number, "MaxError", gridShape.maxErrorHeader)
+                 << list("Position", gridShape.positionHeader, {}) << list("Bit", gridShape.bitHeader, bits)
+                 << column(ColumnKind::CheckBox, "Swap", gridShape.swapHeader, no)
+                 << column(ColumnKind::CheckBox, "Swap_Word", gridShape.swapWordHeader, no);
+    if (gridShape.formatSnmp)
+        grid.columns << list("Format_SNMP", gridShape.formatHeader, gridShape.formatNames, QStringLiteral("Byte"));
+    if (gridShape.forceF16)
+        grid.columns << column(ColumnKind::CheckBox, "Force_F16", gridShape.forceF16Header, no);
+    grid.columns << column(ColumnKind::Mnemonic, "Mnemonic", gridShape.mnemonicHeader);
     grid.keyColumn = 0;
 
     const int slaveId = columnOf(grid, QStringLiteral("Slave_ID"));
     const int type = columnOf(grid, QStringLiteral("Type"));
     const int points = columnOf(grid, QStringLiteral("NPoint"));
-    if (spec.tcp) {
-        grid.checks << addressCheck(columnOf(grid, QStringLiteral("IP_Address")), spec.ipMessage)
-                    << rangeCheck(columnOf(grid, QStringLiteral("Port")), 0, 65535, spec.portMessage);
+    if (gridShape.tcp) {
+        grid.checks << addressCheck(columnOf(grid, QStringLiteral("IP_Address")), gridShape.ipMessage)
+                    << rangeCheck(columnOf(grid, QStringLiteral("Port")), 0, 65535, gridShape.portMessage);
     }
-    grid.checks << rangeCheck(slaveId, spec.slaveIdMinimum, spec.slaveIdMaximum, spec.slaveIdMessage)
-                << notEmptyCheck(type, spec.typeMessage)
-                << rangeCheck(columnOf(grid, QStringLiteral("Address")), 0, 65535, spec.addressMessage)
-                << pointCountCheck(type, points, spec)
-                << rangeCheck(columnOf(grid, QStringLiteral("PollTime")), spec.pollTimeMinimum, 100000000,
-                              spec.pollTimeMessage)
-                << rangeCheck(columnOf(grid, QStringLiteral("MaxError")), 0, 100000000, spec.maxErrorMessage)
-                << dataAreaChecks(grid, spec);
-    if (spec.formatSnmp)
-        grid.checks << formatCheck(gridIndex, columnOf(grid, QStringLiteral("Format_SNMP")), spec.formatMessage);
+    grid.checks << rangeCheck(slaveId, gridShape.slaveIdMinimum, gridShape.slaveIdMaximum, gridShape.slaveIdMessage)
+                << notEmptyCheck(type, gridShape.typeMessage)
+                << rangeCheck(columnOf(grid, QStringLiteral("Address")), 0, 65535, gridShape.addressMessage)
+                << pointCountCheck(type, points, gridShape)
+                << rangeCheck(columnOf(grid, QStringLiteral("PollTime")), gridShape.pollTimeMinimum, 100000000,
+                              gridShape.pollTimeMessage)
+                << rangeCheck(columnOf(grid, QStringLiteral("MaxError")), 0, 100000000, gridShape.maxErrorMessage)
+                << dataAreaChecks(grid, gridShape);
+    if (gridShape.formatSnmp)
+        grid.checks << formatCheck(gridIndex, columnOf(grid, QStringLiteral("Format_SNMP")), gridShape.formatMessage);
     return grid;
 }
 
-QList<RowCheck> dataAreaChecks(const GridSchema &grid, const AccessGridSpec &spec)
+QList<RowCheck> dataAreaChecks(const GridSchema &grid, const AccessGridSpec &gridShape)
 {
-    return {rangeCheck(columnOf(grid, QStringLiteral("Position")), 0, lastPositionLimit(spec.groupElement),
-                       spec.positionMessage),
-            lastByteCheck(grid, spec)};
+    return {rangeCheck(columnOf(grid, QStringLiteral("Position")), 0, lastPositionLimit(gridShape.groupElement),
+                       gridShape.positionMessage),
+            lastByteCheck(grid, gridShape)};
 }
 
 std::optional<CheckFailure> checkRequestAreas(const QList<AccessGridSpec> &specs, const ProjectTable &table)

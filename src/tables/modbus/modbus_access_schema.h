@@ -45,12 +45,12 @@ QString areaSizeLimit(const QString &groupElement);
 QString lastPositionLimit(const QString &groupElement);
 
 // The grid with its columns in order and its checks in order.
-GridSchema accessGrid(const AccessGridSpec &spec, int gridIndex);
+GridSchema accessGrid(const AccessGridSpec &gridShape, int gridIndex);
 
 // The checks that keep a request inside its data area: Position inside the area, and the
 // request's last byte inside it (with the Start Bit a bit object needs). The compiler applies
 // the same two to what it lays out.
-QList<RowCheck> dataAreaChecks(const GridSchema &grid, const AccessGridSpec &spec);
+QList<RowCheck> dataAreaChecks(const GridSchema &grid, const AccessGridSpec &gridShape);
 
 // The data-area checks of every grid over the rows loaded from the file, each grid's rows in
 // order, grids in tab order; the first failure with the window's message.
