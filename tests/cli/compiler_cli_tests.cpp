@@ -64,10 +64,11 @@ TEST(CompileCommandTest, FailuresGoToStderrAndWriteNothing)
         int exitCode;
         const char *message;
     } cases[] = {
-        {{QStringLiteral("--model"), QStringLiteral("0"), QStringLiteral("compile"), QStringLiteral("--project"),
+        // Every model compiles now; the M-Bus banks still need ParGen.xml.
+        {{QStringLiteral("--model"), QStringLiteral("10"), QStringLiteral("compile"), QStringLiteral("--project"),
           QStringLiteral("plant")},
          1,
-         "not available yet"},
+         "ParGen.xml"},
         {{QStringLiteral("--model"), QStringLiteral("2"), QStringLiteral("compile"), QStringLiteral("--project"),
           QStringLiteral("missing")},
          1,

@@ -109,13 +109,11 @@ TEST_F(FrameTablesCli, CompileWritesBothBanksOrSaysWhatIsMissing)
         EXPECT_EQ(outcome.out, QStringLiteral("bank1.bin\t2048\nbank2.bin\t32768\n"));
         EXPECT_EQ(binFiles(), QStringList({QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")}));
     }
-    // The J1939 SNMP agent needs the trap table behind its general block.
+    // The J1939 SNMP agent carries the trap table behind its general block.
     project(32);
     const Outcome snmp = run(kCompile);
-    EXPECT_EQ(snmp.code, 1);
-    EXPECT_TRUE(snmp.err.contains(QStringLiteral("SNMP trap table (SNMP_Trap.xml) is not available yet")))
-        << snmp.err.toStdString();
-    EXPECT_TRUE(binFiles().isEmpty());
+    EXPECT_EQ(snmp.code, 0) << snmp.err.toStdString();
+    EXPECT_EQ(snmp.out, QStringLiteral("bank1.bin\t26624\nbank2.bin\t32768\n"));
 }
 
 TEST_F(FrameTablesCli, BankDumpDecodesTheFrameBankByItsName)
