@@ -67,9 +67,11 @@ TEST_F(FrameTablesCli, TableCheckCoversBothFilesOfEachModel)
         project(type);
         const Outcome outcome = run(kCheck);
         EXPECT_EQ(outcome.code, 0);
-        EXPECT_EQ(outcome.out, type == 7 || type == 28
-                                   ? QStringLiteral("NMEA_Rec_Frames.xml: OK\nNMEA_Send_Frames.xml: OK\n")
-                                   : QStringLiteral("J1939_Rec_Frames.xml: OK\nJ1939_Send_Frames.xml: OK\n"))
+        // Model 32 also checks its SNMP trap table, first.
+        const QString trap = type == 32 ? QStringLiteral("SNMP_Trap.xml: OK\n") : QString();
+        EXPECT_EQ(outcome.out, trap + (type == 7 || type == 28
+                                           ? QStringLiteral("NMEA_Rec_Frames.xml: OK\nNMEA_Send_Frames.xml: OK\n")
+                                           : QStringLiteral("J1939_Rec_Frames.xml: OK\nJ1939_Send_Frames.xml: OK\n")))
             << outcome.out.toStdString();
     }
 
