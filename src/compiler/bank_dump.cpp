@@ -291,8 +291,16 @@ DumpSection describeSnmpTrapTable(const QByteArray &bytes, qsizetype tableOffset
     return section;
 }
 
+// The SNMP Modbus masters open their bank with the trap table; the block follows it.
+bool trapTableFirst(ModelType type)
+{
+    return type == 18 || type == 30 || type == 1018 || type == 19;
+}
+
 qsizetype generalBlockOffset(ModelType type)
 {
+    if (trapTableFirst(type))
+        return kSnmpTrapTableSize;
     return type == 1 ? kDeviceNetGeneralBlockOffset : 0;
 }
 
@@ -321,12 +329,11 @@ std::optional<qsizetype> expectedBankLength(const QByteArray &bytes, ModelType t
         return kGeneralBlockSize;
     if (type == 1)
         return kDeviceNetBankSize;
-    // The models whose bank.bin is the general block alone. The Modbus masters (request
-    // records), DMX (channel defaults) and the SNMP agents (trap table) carry a table behind it
-    // whose length depends on the project.
-    static const QList<ModelType> tableBehindBlock = {4, 18, 19, 22, 25, 30, 16, 17, 20, 1018};
-    if (bankFileNames(type) == QStringList{QStringLiteral("bank.bin")} && missingLayouts(type).isEmpty() &&
-        !tableBehindBlock.contains(type))
+    // The models whose bank.bin is the general block alone: not those with a table beside it.
+    const bool tableBeside =
+        type == 4 || type == 25 || type == 16 || type == 17 || type == 20 || type == 22 || trapTableFirst(type);
+    if (!tableBeside && bankFileNames(type) == QStringList{QStringLiteral("bank.bin")} &&
+        missingLayouts(type).isEmpty())
         return kGeneralBlockSize;
     return std::nullopt;
 }
@@ -393,16 +400,22 @@ Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
     QList<DumpSection> sections;
     if (type == 1 && !blockOffset && bytes.size() >= kDeviceNetBankSize)
         sections = describeDeviceNetBody(bytes);
+    if (trapTableFirst(type) && !blockOffset)
+        sections.append(describeSnmpTrapTable(bytes, 0, offset));
     sections.append(describeGeneralBlock(bytes, offset));
-    // The SNMP agents 16, 17 and 20 carry the trap table behind the block.
-    const bool snmpAgent = type == 16 || type == 17 || type == 20;
+    // The SNMP agents 16, 17 and 20 and bank1.bin of 15 and 32 carry the trap table behind the block.
+    const bool snmpAgent = type == 16 || type == 17 || type == 20 || type == 15 || type == 32;
     if (snmpAgent && !blockOffset && bytes.size() >= kSnmpAgentBankSize)
         sections.append(describeSnmpTrapTable(bytes, kGeneralBlockSize, 0));
-    // The serial Modbus masters towards PROFINET: the request records behind the block.
-    if ((type == 4 || type == 25) && !blockOffset && bytes.size() > kGeneralBlockSize) {
-        const int count = int((bytes.size() - kGeneralBlockSize) / kRequestRecordSize);
-        sections.append(describeRequests(bytes, kGeneralBlockSize, count, false));
+    // The serial Modbus masters: the request records behind the block.
+    const bool serialMaster = type == 4 || type == 25 || type == 18 || type == 30 || type == 1018;
+    const qsizetype requests = offset + kGeneralBlockSize;
+    if (serialMaster && !blockOffset && bytes.size() > requests) {
+        const int count = int((bytes.size() - requests) / kRequestRecordSize);
+        sections.append(describeRequests(bytes, requests, count, false));
     }
+    if (type == 19 && !blockOffset && bytes.size() >= requests + kTcpRequestTableSize)
+        sections.append(describeRequests(bytes, requests, kTcpRequestCapacity, true));
     return sections;
 }
 

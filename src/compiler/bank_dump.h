@@ -33,16 +33,18 @@ struct DumpSection
 struct GeneralBlockField;
 
 // Where the model's banks put the general block: behind the DeviceNet tables for model type 1,
-// at the start of the file otherwise.
+// behind the SNMP trap table for the SNMP Modbus masters (18, 19, 30, 1018), at the start of
+// the file otherwise.
 qsizetype generalBlockOffset(ModelType type);
 
 // The sections found in a bank file of the model. blockOffset overrides where the general
 // block is looked for. A file too short to hold the block is an error. Besides the general
-// block the dump knows the DeviceNet tables (1), the request records behind the block (4, 25),
-// the TCP request table of bank2.bin (11), the DMX block and channel defaults (22, 29), the
-// trap table of the SNMP agents (16, 17, 20), and the files told apart by fileName: the M-Bus
-// models' "bank.bin" ... "bank3.bin" (10, 21), the J1939 / NMEA 2000 frame bank "bank2.bin" and the
-// CAN frame table "bank2.bin" (0, 15, 27).
+// block the dump knows the DeviceNet tables (1), the request records behind the block (4, 25,
+// 18, 30, 1018; all 960 TCP records on 19), the TCP request table of bank2.bin (11), the DMX
+// block and channel defaults (22, 29), the trap table of the SNMP agents (behind the block on
+// 16, 17, 20 and in bank1.bin of 15 and 32; before it on 18, 19, 30, 1018), and the files told apart by fileName: the
+// M-Bus models' "bank.bin" ... "bank3.bin" (10, 21), the J1939 / NMEA 2000 frame bank "bank2.bin" and the CAN frame
+// table "bank2.bin" (0, 15, 27).
 Result<QList<DumpSection>> describeBank(const QByteArray &bytes, ModelType type,
                                         std::optional<qsizetype> blockOffset = std::nullopt,
                                         const QString &fileName = {});

@@ -4,15 +4,15 @@
 #include "compiler/can_frame_bank.h"
 #include "compiler/canopen/canopen_bank.h"
 #include "compiler/devicenet_master_bank.h"
-#include "compiler/frame_group_bank.h"
 #include "compiler/dmx_bank.h"
+#include "compiler/frame_group_bank.h"
 #include "compiler/general_block.h"
 #include "compiler/general_parameters.h"
 #include "compiler/image_writer.h"
-#include "compiler/snmp_agent_bank.h"
 #include "compiler/mbus/mbus_banks.h"
 #include "compiler/modbus/modbus_master_bank.h"
 #include "compiler/profibus_slave_bank.h"
+#include "compiler/snmp_agent_bank.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,6 @@ const QString kBank = QStringLiteral("bank.bin");
 const QString kBank1 = QStringLiteral("bank1.bin");
 const QString kBank2 = QStringLiteral("bank2.bin");
 const QString kBank3 = QStringLiteral("bank3.bin");
-
-// Table layouts the families need beyond the general block, named as the user knows them.
-const char *const kSnmpTraps = "SNMP trap table (SNMP_Trap.xml)";
 
 struct Family
 {
@@ -42,7 +39,7 @@ Family familyOf(ModelType type)
     case 27:
         return {{kBank1, kBank2}, {}};
     case 15:
-        return {{kBank1, kBank2}, {kSnmpTraps}};
+        return {{kBank1, kBank2}, {}};
     case 1:
         return {{kBank}, {}};
     case 3:
@@ -53,7 +50,7 @@ Family familyOf(ModelType type)
     case 18:
     case 30:
     case 1018:
-        return {{kBank}, {kSnmpTraps}};
+        return {{kBank}, {}};
     case 16:
     case 17:
     case 20:
@@ -64,7 +61,7 @@ Family familyOf(ModelType type)
     case 28:
         return {{kBank1, kBank2}, {}};
     case 32:
-        return {{kBank1, kBank2}, {kSnmpTraps}};
+        return {{kBank1, kBank2}, {}};
     case 8:
     case 24:
         return {{kBank1, kBank2}, {}};
@@ -74,7 +71,7 @@ Family familyOf(ModelType type)
     case 11:
         return {{kBank1, kBank2}, {}};
     case 19:
-        return {{kBank}, {kSnmpTraps}};
+        return {{kBank}, {}};
     case 22:
         return {{kBank}, {}};
     case 29:
@@ -148,12 +145,18 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     case 0:
     case 27:
         return compileCanFrameBank(type, project);
+    case 15:
+        return compileSnmpCanFrameBank(type, project);
     case 3:
         return compileProfibusSlave(project);
     case 4:
     case 25:
+    case 18:
+    case 30:
+    case 1018:
         return compileModbusMaster(type, project);
     case 11:
+    case 19:
         return compileModbusTcpMaster(type, project);
     case 22:
     case 29:
@@ -167,6 +170,8 @@ Result<QList<BankFile>> Compile(ModelType type, const ProjectState &project)
     case 7:
     case 28:
         return compileFrameGroups(type, project);
+    case 32:
+        return compileSnmpFrameGroups(type, project);
     case 8:
     case 24:
         return canopen::compileCanopen(type, project);

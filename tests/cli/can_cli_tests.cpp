@@ -102,13 +102,15 @@ TEST_F(CanCli, CompilePrintsBothBanksAndTheDumpReadsTheFrames)
         << lines.at(2).toStdString();
     EXPECT_TRUE(lines.at(5).contains(QStringLiteral("send Cob-ID 0x01ABCDEF (29 bits, identifier 0x81ABCDEF)")));
 
-    // Model 15 waits for the SNMP trap table and writes nothing.
-    QDir(file(QStringLiteral("bin"))).removeRecursively();
-    QDir().mkpath(file(QStringLiteral("bin")));
+    // Model 15 lays the same frames out with the SNMP trap table behind its general block.
+    const QByteArray frames = test::readAll(file(QStringLiteral("bin/bank2.bin")));
     result = run("15", QStringList{QStringLiteral("compile")} + project);
-    EXPECT_EQ(result.code, 1);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("SNMP trap table (SNMP_Trap.xml) is not available yet")));
-    EXPECT_TRUE(QDir(file(QStringLiteral("bin"))).isEmpty());
+    ASSERT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("bank1.bin\t26624\n"))) << result.out.toStdString();
+    EXPECT_EQ(test::readAll(file(QStringLiteral("bin/bank2.bin"))), frames);
+    result = run("15", {QStringLiteral("bank"), QStringLiteral("dump"), file(QStringLiteral("bin/bank1.bin"))});
+    EXPECT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("SNMP trap table at offset 2048"))) << result.out.toStdString();
 }
 
 } // namespace

@@ -67,11 +67,11 @@ TEST_F(FrameTablesCli, TableCheckCoversBothFilesOfEachModel)
         project(type);
         const Outcome outcome = run(kCheck);
         EXPECT_EQ(outcome.code, 0);
-        // Model 32 is also an SNMP agent: its trap table comes first, as in its project files.
+        // Model 32 also checks its SNMP trap table, first.
         const QString trap = type == 32 ? QStringLiteral("SNMP_Trap.xml: OK\n") : QString();
-        EXPECT_EQ(outcome.out, type == 7 || type == 28
-                                   ? QStringLiteral("NMEA_Rec_Frames.xml: OK\nNMEA_Send_Frames.xml: OK\n")
-                                   : trap + QStringLiteral("J1939_Rec_Frames.xml: OK\nJ1939_Send_Frames.xml: OK\n"))
+        EXPECT_EQ(outcome.out, trap + (type == 7 || type == 28
+                                           ? QStringLiteral("NMEA_Rec_Frames.xml: OK\nNMEA_Send_Frames.xml: OK\n")
+                                           : QStringLiteral("J1939_Rec_Frames.xml: OK\nJ1939_Send_Frames.xml: OK\n")))
             << outcome.out.toStdString();
     }
 
@@ -111,13 +111,11 @@ TEST_F(FrameTablesCli, CompileWritesBothBanksOrSaysWhatIsMissing)
         EXPECT_EQ(outcome.out, QStringLiteral("bank1.bin\t2048\nbank2.bin\t32768\n"));
         EXPECT_EQ(binFiles(), QStringList({QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")}));
     }
-    // The J1939 SNMP agent needs the trap table behind its general block.
+    // The J1939 SNMP agent carries the trap table behind its general block.
     project(32);
     const Outcome snmp = run(kCompile);
-    EXPECT_EQ(snmp.code, 1);
-    EXPECT_TRUE(snmp.err.contains(QStringLiteral("SNMP trap table (SNMP_Trap.xml) is not available yet")))
-        << snmp.err.toStdString();
-    EXPECT_TRUE(binFiles().isEmpty());
+    EXPECT_EQ(snmp.code, 0) << snmp.err.toStdString();
+    EXPECT_EQ(snmp.out, QStringLiteral("bank1.bin\t26624\nbank2.bin\t32768\n"));
 }
 
 TEST_F(FrameTablesCli, BankDumpDecodesTheFrameBankByItsName)

@@ -93,11 +93,11 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {12, "bank.bin", nullptr},
         {13, "bank.bin", nullptr},
         {14, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
-        {15, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
+        {15, "bank1.bin,bank2.bin", nullptr, "26624,0"},
         {16, "bank.bin", nullptr, "26624"},
         {17, "bank.bin", nullptr, "26624"},
-        {18, "bank.bin", "SNMP_Trap.xml"},
-        {19, "bank.bin", "SNMP_Trap.xml"},
+        {18, "bank.bin", nullptr, "26624"},
+        {19, "bank.bin", nullptr, "57344"},
         {20, "bank.bin", nullptr, "26624"},
         {21, "bank.bin,bank1.bin,bank2.bin,bank3.bin", "ParGen.xml"},
         {22, "bank.bin", nullptr, "2560"},
@@ -108,10 +108,10 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
         {27, "bank1.bin,bank2.bin", nullptr, "2048,0"},
         {28, "bank1.bin,bank2.bin", nullptr, "2048,32768"},
         {29, "bank1.bin,bank2.bin", nullptr, "2048,512"},
-        {30, "bank.bin", "SNMP_Trap.xml"},
+        {30, "bank.bin", nullptr, "26624"},
         {31, "bank.bin", nullptr},
-        {32, "bank1.bin,bank2.bin", "SNMP_Trap.xml"},
-        {1018, "bank.bin", "SNMP_Trap.xml"},
+        {32, "bank1.bin,bank2.bin", nullptr, "26624,32768"},
+        {1018, "bank.bin", nullptr, "26624"},
     };
     ASSERT_EQ(std::size(cases), size_t(catalogue::allModelTypes().size()));
     for (const Case &c : cases) {
@@ -135,7 +135,6 @@ TEST(CompilerTest, EveryModelTypeEitherCompilesOrNamesTheMissingTable)
             EXPECT_TRUE(message.contains(QStringLiteral("not available yet"))) << message.toStdString();
         }
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.missing))) << message.toStdString();
-        // The access tables of the SNMP Modbus masters are built; only the trap table is missing.
         EXPECT_FALSE(message.contains(QStringLiteral("SetAccess"))) << message.toStdString();
         EXPECT_TRUE(binEntries(project).isEmpty());
     }
