@@ -1,7 +1,7 @@
 #pragma once
 
 // Checks a MIB module with the outside SMI tools: smilint (smitools) and snmptranslate (snmp),
-// over the base modules in tests/data/snmp/base-mibs.
+// over the SNMPv2 base modules of ../shared/validators/snmp-base-mibs.
 
 #include "support/test_support.h"
 
@@ -19,7 +19,7 @@ namespace tessaro::test {
 
 inline QString baseMibFolder()
 {
-    return QDir(dataDir()).filePath(QStringLiteral("snmp/base-mibs"));
+    return sharedValidator(QStringLiteral("snmp-base-mibs")).value_or(QString());
 }
 
 // Empty when smilint and snmptranslate are installed, else what is missing.
@@ -38,6 +38,8 @@ inline QString missingMibTools()
         const QString missingTools = ::tessaro::test::missingMibTools();                                               \
         if (!missingTools.isEmpty())                                                                                   \
             GTEST_SKIP() << "needs " << missingTools.toStdString() << " (./test.sh installs them)";                    \
+        if (::tessaro::test::baseMibFolder().isEmpty())                                                                \
+            GTEST_SKIP() << ::tessaro::test::missingValidatorMessage(QStringLiteral("snmp-base-mibs")).toStdString();  \
     } while (0)
 
 // The smilint messages of a module (at every level), without those the generated module
