@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/window_set.h"
 #include "widgets/notifier.h"
+#include "widgets/style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@ bool continueWithoutSettings(const QString &folder)
     QPushButton *carryOn = box.addButton(QStringLiteral("Continue without saving settings"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
     box.setDefaultButton(carryOn);
+    tessaro::style::applyWindowStyle(&box);
     box.exec();
     return box.clickedButton() == carryOn;
 }

@@ -75,7 +75,7 @@ TFProfinetFileName::TFProfinetFileName(Session &session, Notifier &notifier, QWi
     layout->addLayout(parts);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(kWidth + (isWide(session.modelType()) ? 10 : 0), kHeight);
+    resize(kWidth + (isWide(session.modelType()) ? 10 : 0), kHeight);
 
     connect(m_ok, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -32,7 +32,9 @@ TFSoftOptions::TFSoftOptions(Session &session, Notifier &notifier, QWidget *pare
     m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     m_ok->setMinimumSize(90, 28);
     m_cancel->setMinimumSize(90, 28);
-    m_ok->setAutoDefault(false);
+    // Enter anywhere in the window is OK (the list of languages and the buttons of the pages
+    // never take it).
+    m_ok->setDefault(true);
     m_cancel->setAutoDefault(false);
 
     // Pages come from the model's page list.
@@ -68,7 +70,7 @@ TFSoftOptions::TFSoftOptions(Session &session, Notifier &notifier, QWidget *pare
     layout->addWidget(m_pages, 1);
     layout->addSpacing(6);
     layout->addLayout(buttons);
-    setFixedSize(520, 400);
+    resize(520, 400);
 
     connect(m_ok, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

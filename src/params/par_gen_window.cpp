@@ -4,6 +4,7 @@
 #include "project/session.h"
 #include "widgets/notifier.h"
 #include "widgets/style.h"
+#include "widgets/title_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -358,6 +359,41 @@ void TFParGen::updateSnmpGroup(SnmpGroup &group)
         group.privacy->setGeometry(kFieldX, group.privacy->y(), kFieldWidth, group.privacy->height());
 }
 
+int TFParGen::fitTexts()
+{
+    // A text longer than the English one widens its control, and the boxes and the window with
+    // it, instead of being cut. The English widths stay the least, so going back to English
+    // gives the window its first shape again.
+    const auto fit = [](QWidget *widget) {
+        if (!widget->property("designWidth").isValid())
+            widget->setProperty("designWidth", widget->width());
+        widget->resize(std::max(widget->property("designWidth").toInt(), widget->sizeHint().width()), widget->height());
+    };
+    int right = kBoxWidth - 8;
+    for (QCheckBox *check : findChildren<QCheckBox *>()) {
+        fit(check);
+        right = std::max(right, check->x() + check->width());
+    }
+    if (m_normalMode && m_singleSlaveMode) {
+        fit(m_normalMode);
+        fit(m_singleSlaveMode);
+        m_singleSlaveMode->move(std::max(136, m_normalMode->x() + m_normalMode->width() + 6), m_singleSlaveMode->y());
+        QWidget *frame = m_normalMode->parentWidget();
+        if (!frame->property("designWidth").isValid())
+            frame->setProperty("designWidth", frame->width());
+        frame->resize(
+            std::max(frame->property("designWidth").toInt(), m_singleSlaveMode->x() + m_singleSlaveMode->width() + 10),
+            frame->height());
+        right = std::max(right, frame->x() + frame->width());
+    }
+    const int boxWidth = right + 8;
+    for (const Box &box : std::as_const(m_boxes)) {
+        box.collapse->move(boxWidth - 24, box.collapse->y());
+        box.expand->move(boxWidth - 24, box.expand->y());
+    }
+    return boxWidth;
+}
+
 void TFParGen::layoutBox(Box &box, int top)
 {
     const bool expanded = m_expanded.value(box.group->objectName(), true);
@@ -376,7 +412,7 @@ void TFParGen::layoutBox(Box &box, int top)
             rowTop += row.advance;
         }
     }
-    box.group->setGeometry(kBoxX, top, kBoxWidth, expanded ? bottom + kBoxBottomMargin : kCollapsedHeight);
+    box.group->setGeometry(kBoxX, top, m_boxWidth, expanded ? bottom + kBoxBottomMargin : kCollapsedHeight);
     box.group->show();
 }
 
@@ -384,6 +420,12 @@ void TFParGen::relayout()
 {
     updateSnmpGroup(m_ethernetSnmp);
     updateSnmpGroup(m_boxSnmp);
+    m_boxWidth = fitTexts();
+    if (auto *title = findChild<TitlePanel *>())
+        title->resize(std::max(288, title->sizeHint().width()), title->height());
+    int clientWidth = std::max(kClientWidth, kBoxX + m_boxWidth + 8);
+    if (auto *title = findChild<TitlePanel *>())
+        clientWidth = std::max(clientWidth, title->x() + title->width() + 8);
     int top = kFirstBoxTop;
     int bottom = top;
     for (Box &box : m_boxes) {
@@ -391,12 +433,13 @@ void TFParGen::relayout()
         bottom = box.group->geometry().bottom() + 1;
         top = bottom + kBoxGap;
     }
-    constexpr int buttonWidth = 80;
-    constexpr int buttonHeight = 25;
-    const int left = (kClientWidth - 2 * buttonWidth - 8) / 2;
+    // 80 x 25 at least, wider when a translation of OK or Cancel needs it.
+    const int buttonWidth = std::max({80, m_ok->sizeHint().width(), m_cancel->sizeHint().width()});
+    const int buttonHeight = std::max({25, m_ok->sizeHint().height(), m_cancel->sizeHint().height()});
+    const int left = (clientWidth - 2 * buttonWidth - 8) / 2;
     m_ok->setGeometry(left, bottom + kButtonGap, buttonWidth, buttonHeight);
     m_cancel->setGeometry(left + buttonWidth + 8, bottom + kButtonGap, buttonWidth, buttonHeight);
-    setFixedSize(kClientWidth, bottom + kClientBelowBoxes);
+    setFixedSize(clientWidth, bottom + kClientBelowBoxes);
 }
 
 void TFParGen::changeEvent(QEvent *event)

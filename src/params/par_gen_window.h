@@ -150,6 +150,8 @@ private:
     void FormShow();
     void Btn_OKClick();
     void relayout();
+    // Widens what a translation's texts need: returns the box width that holds every row.
+    int fitTexts();
     void layoutBox(Box &box, int top);
     void setExpanded(Box &box, bool expanded);
     void fillControls(const ParGenValues &values);
@@ -185,6 +187,7 @@ private:
     SnmpGroup m_boxSnmp;
     QComboBox *m_mapType = nullptr;
     QCheckBox *m_autoCalc = nullptr;
+    int m_boxWidth = 296; // the boxes' width, wider when a translation needs it
     QRadioButton *m_normalMode = nullptr;
     QRadioButton *m_singleSlaveMode = nullptr;
     QLineEdit *m_nbOut = nullptr;

@@ -95,7 +95,7 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(bottom);
-    setFixedSize(440, 330);
+    resize(440, 330);
 }
 
 } // namespace tessaro

@@ -6,6 +6,7 @@
 #include "shell/about_window.h"
 #include "shell/new_project_dialog.h"
 #include "shell/open_project_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/notifier.h"
 #include "widgets/style.h"
 
@@ -22,6 +23,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -30,6 +33,9 @@ constexpr int kClientWidth = 694;
 constexpr int kFirstColumnX = 80;
 constexpr int kSecondColumnX = 258;
 constexpr int kStepButtonWidth = 170;
+// The widest a step button may grow for a long translation: the room left of the maker's link.
+constexpr int kWidestStepButton = 230;
+constexpr int kStepButtonGap = 8;
 constexpr int kStepButtonHeight = 36;
 constexpr int kFirstCheckMs = 60000;
 constexpr int kLaterChecksMs = 7200000;
@@ -100,7 +106,7 @@ void TFTessaroFirmWare::buildFixedElements()
     style::makeCodeLabel(m_swCode);
     m_swCode->setGeometry(16, 6, 310, 40);
 
-    m_swDesc = new QLabel(this);
+    m_swDesc = new ElidedLabel(this);
     m_swDesc->setObjectName(QStringLiteral("L_SW_Desc"));
     style::makeBoldLabel(m_swDesc);
     m_swDesc->setGeometry(16, 44, 480, 16);
@@ -113,10 +119,10 @@ void TFTessaroFirmWare::buildFixedElements()
     m_projectBox = new QFrame(this);
     m_projectBox->setObjectName(QStringLiteral("Box_Project"));
     m_projectBox->setGeometry(kFirstColumnX, 64, 348, 42);
-    m_nameConf = new QLabel(m_projectBox);
+    m_nameConf = new ElidedLabel(m_projectBox);
     m_nameConf->setObjectName(QStringLiteral("L_Name_Conf"));
     m_nameConf->setGeometry(8, 4, 332, 16);
-    m_nameConfL2 = new QLabel(m_projectBox);
+    m_nameConfL2 = new ElidedLabel(m_projectBox);
     m_nameConfL2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
     style::makeBoldLabel(m_nameConfL2);
     m_nameConfL2->setGeometry(8, 21, 332, 16);
@@ -182,6 +188,7 @@ void TFTessaroFirmWare::layoutSteps()
             auto *widget = new QPushButton(this);
             widget->setObjectName(QString::fromLatin1(stepButtonInfo(button).objectName));
             widget->setGeometry(x, top, kStepButtonWidth, kStepButtonHeight);
+            widget->setProperty("stepColumn", x == kFirstColumnX ? 0 : 1);
             widget->setCursor(Qt::PointingHandCursor);
             connect(widget, &QPushButton::clicked, this, [this, button] { stepClicked(button); });
             m_stepButtons.insert(button, widget);
@@ -301,7 +308,32 @@ void TFTessaroFirmWare::Set_Lang()
         it.value()->setText(info.textEntry >= 0 ? s.text(info.textEntry) : QString::fromLatin1(info.fixedCaption));
     }
     m_updateLink->setText(style::linkText(catalogue::downloadPage(s.modelType()).toString(), s.text(16)));
+    fitStepButtons();
     fillProjectBox();
+}
+
+void TFTessaroFirmWare::fitStepButtons()
+{
+    // The step buttons share one width: the English one, or what the longest translation needs
+    // up to the room beside the maker's link. The project box spans both columns, and the scan
+    // button stands right of it.
+    int width = kStepButtonWidth;
+    for (const QPushButton *button : std::as_const(m_stepButtons))
+        width = std::max(width, button->sizeHint().width());
+    if (m_btnScanDecode)
+        width = std::max(width, m_btnScanDecode->sizeHint().width());
+    width = std::min(width, kWidestStepButton);
+    if (m_btnScanDecode) // three buttons side by side in the first row
+        width = std::min(width, (kClientWidth - 8 - kFirstColumnX - kStepButtonGap - 12) / 3);
+    for (QPushButton *button : std::as_const(m_stepButtons))
+        button->setGeometry(kFirstColumnX + button->property("stepColumn").toInt() * (width + kStepButtonGap),
+                            button->y(), width, kStepButtonHeight);
+    const int boxWidth = 2 * width + kStepButtonGap;
+    m_projectBox->resize(boxWidth, m_projectBox->height());
+    m_nameConf->resize(boxWidth - 16, m_nameConf->height());
+    m_nameConfL2->resize(boxWidth - 16, m_nameConfL2->height());
+    if (m_btnScanDecode)
+        m_btnScanDecode->setGeometry(kFirstColumnX + boxWidth + 12, m_btnScanDecode->y(), width, kStepButtonHeight);
 }
 
 void TFTessaroFirmWare::fillProjectBox()

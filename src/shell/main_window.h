@@ -90,6 +90,7 @@ private:
     void createBinAction();
     bool checkProjectOpen();
     void fillProjectBox();
+    void fitStepButtons();
     void refreshStepEnabling();
     QToolButton *makeTopButton(const char *objectName, const QString &image, int x);
 

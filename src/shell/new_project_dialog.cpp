@@ -43,7 +43,7 @@ TFNewProject::TFNewProject(Session &session, Notifier &notifier, QWidget *parent
     layout->addWidget(m_name);
     layout->addSpacing(10);
     layout->addLayout(buttons);
-    setFixedSize(420, 200);
+    resize(420, 200);
 
     connect(m_ok, &QPushButton::clicked, this, &TFNewProject::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

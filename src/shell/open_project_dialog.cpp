@@ -42,9 +42,11 @@ TFOpenProject::TFOpenProject(Session &session, QWidget *parent)
     layout->addWidget(m_list, 1);
     layout->addSpacing(6);
     layout->addLayout(buttons);
-    setFixedSize(420, 380);
+    resize(420, 380);
 
     connect(m_ok, &QPushButton::clicked, this, &TFOpenProject::Btn_OKClick);
+    // A double click on a project opens it, as OK would.
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { Btn_OKClick(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }

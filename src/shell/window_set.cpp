@@ -24,12 +24,12 @@
 #include "tables/canopen/canopen_windows.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
+#include "tables/dmx/dmx_default_window.h"
 #include "tables/frame_groups/frame_group_tables.h"
 #include "tables/j1939/j1939_frame_windows.h"
+#include "tables/modbus/modbus_access_windows.h"
 #include "tables/nmea/nmea_frame_windows.h"
 #include "tables/snmp/snmp_trap_window.h"
-#include "tables/dmx/dmx_default_window.h"
-#include "tables/modbus/modbus_access_windows.h"
 #include "widgets/file_dialogs.h"
 
 namespace tessaro {
@@ -176,6 +176,13 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
         main->addLanguageWindow(m_meterBus);
     if (m_snmpAccessMBus)
         main->addLanguageWindow(m_snmpAccessMBus);
+
+    // The table windows ask through the same notifier as every other window.
+    for (tables::TableWindow *window : main->findChildren<tables::TableWindow *>())
+        window->setNotifier(&notifier);
+    for (tables::CanMappingWindow *window : main->findChildren<tables::CanMappingWindow *>())
+        window->setNotifier(&notifier);
+    m_defOffset->setNotifier(&notifier);
 }
 
 WindowSet::~WindowSet() = default;

@@ -45,5 +45,4 @@ target_sources(tessaro_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/table_grid_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window_style.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/user_prompter.cpp
 )

@@ -3,7 +3,7 @@
 #include "project/workspace.h"
 #include "tables/table_editing.h"
 #include "tables/table_grid_model.h"
-#include "tables/user_prompter.h"
+#include "widgets/notifier.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -338,7 +338,7 @@ void TableGridView::reportError(const QString &text)
         m_errorHandler(text);
         return;
     }
-    UserPrompter().showError(this, text);
+    Notifier().error(this, text);
 }
 
 void TableGridView::copySelection()

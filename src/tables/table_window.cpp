@@ -110,9 +110,9 @@ TableWindow::~TableWindow()
     hide();
 }
 
-void TableWindow::setPrompter(UserPrompter *prompter)
+void TableWindow::setNotifier(Notifier *notifier)
 {
-    m_prompter = prompter ? prompter : &m_standardPrompter;
+    m_notifier = notifier ? notifier : &m_standardNotifier;
 }
 
 void TableWindow::setRows(const TableData &rows)
@@ -211,7 +211,7 @@ void TableWindow::wireGrid(int grid)
     TableGridModel *model = m_models.at(grid);
     TableGridView *view = m_views.at(grid);
     model->setUndoStack(m_undoStack);
-    view->setErrorHandler([this](const QString &text) { prompter().showError(this, text); });
+    view->setErrorHandler([this](const QString &text) { notifier().error(this, text); });
     connect(model, &TableGridModel::cellsChanged, this, [this, grid] { syncGrid(grid); });
     // An undo or redo on another tab shows that tab.
     connect(model, &TableGridModel::rowsPutBack, this, [this, grid] {
@@ -434,7 +434,7 @@ void TableWindow::FormShow()
         m_tabs->setCurrentIndex(0);
     applyGridLayout();
     if (!m_load.complete())
-        prompter().showError(this, m_load.message());
+        notifier().error(this, m_load.message());
 }
 
 bool TableWindow::Controllo_Dati()
@@ -452,8 +452,12 @@ bool TableWindow::Controllo_Dati()
         TableGridView *view = m_views.at(failure->grid);
         const int column = failure->column >= 0 ? TableGridModel::modelColumn(failure->column) : 1;
         view->setCurrentIndex(m_models.at(failure->grid)->index(failure->row, column));
+        view->scrollTo(view->currentIndex());
     }
-    prompter().showError(this, failure->message);
+    notifier().error(this, failure->message);
+    // Once the box is gone, typing lands in the cell that needs it.
+    if (TableGridView *view = gridView(failure->grid))
+        view->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
@@ -467,18 +471,18 @@ void TableWindow::Btn_OKClick()
         return;
     }
     // Replacing a file that did not load whole would lose the rows the grids could not show.
-    if (!m_load.complete() && !prompter().askYesNo(this, incompleteSaveQuestion(m_load.fileName)))
+    if (!m_load.complete() && !notifier().question(this, incompleteSaveQuestion(m_load.fileName)))
         return;
     const Status saved =
         saveTableFile(m_schema, m_data, tableSwVersion(m_schema, m_session.model().swVersion), filePath());
     if (!saved) {
-        prompter().showError(this, saved.error().message);
+        notifier().error(this, saved.error().message);
         return;
     }
     if (m_schema.afterSave) {
         const Status followed = m_schema.afterSave(m_data, m_session.project());
         if (!followed) {
-            prompter().showError(this, followed.error().message);
+            notifier().error(this, followed.error().message);
             return;
         }
     }
@@ -519,7 +523,7 @@ void TableWindow::Delete_Row()
         gridSchema.deleteQuestionEntry >= 0 ? gridSchema.deleteQuestionEntry : m_schema.texts.deleteQuestion;
     // One question names every row: "12", or "3, 5-8" for a selection.
     const QString numbers = actionName(-1, "", rows, grid).trimmed();
-    if (question >= 0 && !prompter().askYesNo(this, m_session.text(question) + numbers))
+    if (question >= 0 && !notifier().question(this, m_session.text(question) + numbers))
         return;
     const QStringList start = startCells(gridSchema);
     m_models.at(grid)->changeRows(actionName(m_schema.texts.deleteRow, "Delete Row", rows, grid), rows.first(),
@@ -555,21 +559,21 @@ void TableWindow::Paste_Row()
     const int count = int(m_clipboard.rows().size());
     // Rows copied together are pasted together, from the current row down.
     if (m_copiedFromGrid == grid && row + count > m_data.at(grid).rowCount()) {
-        prompter().showError(this, QStringLiteral("Cannot paste %1 rows from row %2: the grid has %3 rows.")
-                                       .arg(count)
-                                       .arg(row + m_schema.grids.at(grid).rowNumberBase)
-                                       .arg(m_data.at(grid).rowCount()));
+        notifier().error(this, QStringLiteral("Cannot paste %1 rows from row %2: the grid has %3 rows.")
+                                   .arg(count)
+                                   .arg(row + m_schema.grids.at(grid).rowNumberBase)
+                                   .arg(m_data.at(grid).rowCount()));
         return;
     }
     switch (decidePasteRows(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {
     case PasteDecision::NotCopiedFromThisGrid:
-        prompter().showError(this, m_session.text(int(PasteDecision::NotCopiedFromThisGrid)));
+        notifier().error(this, m_session.text(int(PasteDecision::NotCopiedFromThisGrid)));
         return;
     case PasteDecision::WrongCellCount:
-        prompter().showError(this, m_session.text(int(PasteDecision::WrongCellCount)));
+        notifier().error(this, m_session.text(int(PasteDecision::WrongCellCount)));
         return;
     case PasteDecision::AskOverwrite:
-        if (!prompter().askYesNo(this, m_session.text(int(PasteDecision::AskOverwrite))))
+        if (!notifier().question(this, m_session.text(int(PasteDecision::AskOverwrite))))
             return;
         break;
     case PasteDecision::Paste:

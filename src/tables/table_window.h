@@ -4,7 +4,7 @@
 #include "tables/table_file.h"
 #include "tables/table_grid.h"
 #include "tables/table_schema.h"
-#include "tables/user_prompter.h"
+#include "widgets/notifier.h"
 
 #include <QDialog>
 
@@ -51,7 +51,7 @@ public:
     ~TableWindow() override;
 
     // Replaces the message boxes (tests); null restores the standard boxes.
-    void setPrompter(UserPrompter *prompter);
+    void setNotifier(Notifier *notifier);
 
     // From now on the window shows these rows (one grid per grid of the schema, any row count)
     // instead of reading the file, and OK, once the checks pass, closes without writing: the
@@ -93,7 +93,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    UserPrompter &prompter() { return *m_prompter; }
+    Notifier &notifier() { return *m_notifier; }
     Session &session() { return m_session; }
     // A button of the window's own beside the row buttons (before OK and Cancel).
     QPushButton *addButton(const char *objectName);
@@ -123,8 +123,8 @@ private:
     TableData m_rows;          // the caller's rows
     int m_copiedFromGrid = -1; // grid of this window that filled the clipboard since the last show
 
-    UserPrompter m_standardPrompter;
-    UserPrompter *m_prompter = &m_standardPrompter;
+    Notifier m_standardNotifier;
+    Notifier *m_notifier = &m_standardNotifier;
 
     QLabel *m_description = nullptr;
     QTabWidget *m_tabs = nullptr;

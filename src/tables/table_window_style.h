@@ -9,11 +9,11 @@ class QWidget;
 
 namespace tessaro::tables {
 
-// The look the table windows share: a light cream background and grey labels.
+// The table windows share the look of every window of the program.
 void applyTableWindowStyle(QDialog *window);
 
-// The title panel: the configurator code in a large grey L_SW_Code label with the window's
-// sub-title (L_SW_Desc) under it. Returns the panel; the labels are its children.
+// The program's title panel (the configurator code in the large grey L_SW_Code label, the window's
+// sub-title L_SW_Desc under it) with the margins of a window's edge. The labels are its children.
 QWidget *makeTitlePanel(QWidget *parent, const QString &configuratorCode, QLabel **description);
 
 // A window button that Enter in a grid never presses.

@@ -6,8 +6,13 @@ class QWidget;
 
 namespace tessaro {
 
-// The message boxes of the windows. Every box goes through here so that a test can answer
-// questions and record errors without a modal box blocking an offscreen run.
+// The title of a message box over the given widget: the name of the window it belongs to, or
+// the program's name when there is none.
+QString boxTitle(const QWidget *parent);
+
+// The message boxes of every window, in the one look of the program. Every box goes through
+// here so that a test can answer questions and record errors without a modal box blocking an
+// offscreen run. Questions default to No: Enter never confirms a change by accident.
 class Notifier
 {
 public:

@@ -41,10 +41,10 @@ void applyWindowStyle(QWidget *window)
     // frame at all until hovered.
     window->setStyleSheet(QStringLiteral(
         "QPushButton { background: #F4EFDC; color: #3C3C3C; border: 1px solid #CFC7A8; border-radius: 4px;"
-        " padding: 2px 10px; }"
+        " padding: 3px 12px; min-height: 18px; }"
         "QPushButton:hover { background: #FFEE8C; border-color: #D9B928; }"
         "QPushButton:pressed { background: #F5DA5A; }"
-        "QPushButton:default { border-width: 2px; }"
+        "QPushButton:default { border-color: #B8A66A; }"
         "QPushButton:disabled { background: #EFECE2; color: #A9A79F; border-color: #DDD8C6; }"
         "QToolButton { background: transparent; border: 1px solid transparent; border-radius: 6px; }"
         "QToolButton:hover { background: #FFEE8C; border-color: #D9B928; }"
@@ -57,7 +57,27 @@ void applyWindowStyle(QWidget *window)
         "QLineEdit { background: #FFFDF5; border: 1px solid #CFC7A8; border-radius: 3px; padding: 2px; }"
         "QTabWidget::pane { border: 1px solid #CFC7A8; background: #FFFDF5; }"
         "QTabBar::tab { background: #F4EFDC; border: 1px solid #CFC7A8; padding: 4px 12px; color: #505050; }"
-        "QTabBar::tab:selected { background: #FFFDF5; border-bottom-color: #FFFDF5; }"));
+        "QTabBar::tab:selected { background: #FFFDF5; border-bottom-color: #FFFDF5; }"
+        // The grids: white cells on alternating cream rows, a light header.
+        "QTableView { background-color: #FFFFFF; alternate-background-color: #FBF7EA; gridline-color: #D8D2C0;"
+        " selection-background-color: #F3D36B; selection-color: #000000; border: 1px solid #CFC7A8; }"
+        "QHeaderView::section { background-color: #ECE6D2; color: #4A4A4A; padding: 3px; border: 0px;"
+        " border-right: 1px solid #D0C8B0; border-bottom: 1px solid #D0C8B0; font-weight: bold; }"
+        // Scroll bars whose thumb stands out from the cream track.
+        "QScrollBar:vertical { background: #F1EBD5; width: 14px; margin: 0px; }"
+        "QScrollBar:horizontal { background: #F1EBD5; height: 14px; margin: 0px; }"
+        "QScrollBar::handle:vertical { background: #B3A77E; min-height: 28px; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:horizontal { background: #B3A77E; min-width: 28px; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:hover { background: #8F845D; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+        // Where the keyboard is: every input shows a clear amber frame while it has the focus.
+        "QPushButton:focus { border: 2px solid #C99A00; }"
+        "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QListWidget:focus, QListView:focus,"
+        " QTreeView:focus, QTableView:focus { border: 2px solid #C99A00; }"
+        "QComboBox:focus, QSpinBox:focus { border: 2px solid #C99A00; border-radius: 3px; }"
+        "QCheckBox:focus, QRadioButton:focus { border: 1px dotted #C99A00; }"
+        "QToolButton:focus { border: 2px solid #C99A00; }"));
 }
 
 void makeCodeLabel(QLabel *label)
@@ -66,6 +86,15 @@ void makeCodeLabel(QLabel *label)
     font.setPixelSize(32);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: #8A8A8A;"));
+}
+
+void makeSubTitleLabel(QLabel *label)
+{
+    QFont font = bodyFont();
+    font.setPixelSize(14);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #6E6E6E;"));
 }
 
 void makeBoldLabel(QLabel *label)

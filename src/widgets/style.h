@@ -23,7 +23,9 @@ void applyWindowStyle(QWidget *window);
 
 // The large grey configurator code at the top of a window.
 void makeCodeLabel(QLabel *label);
-// A bold grey label (sub-titles, step labels).
+// The bold sub-title under it, naming what the window is for.
+void makeSubTitleLabel(QLabel *label);
+// A bold grey label (step labels, group names).
 void makeBoldLabel(QLabel *label);
 
 // Text of a label that shows a link and reports its activation instead of opening it itself.

@@ -14,7 +14,7 @@ TitlePanel::TitlePanel(const QString &configuratorCode, const QString &subTitleO
     m_code->setObjectName(QStringLiteral("L_SW_Code"));
     m_subTitle->setObjectName(subTitleObjectName);
     style::makeCodeLabel(m_code);
-    style::makeBoldLabel(m_subTitle);
+    style::makeSubTitleLabel(m_subTitle);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -138,7 +138,14 @@ TEST(SoftOptions, ConnectionOptionsFollowTheEnablingRule)
     // Shown again: the boxes come from the settings.
     options.show();
     EXPECT_FALSE(internet->isChecked());
-    options.close();
+
+    // Enter is OK, wherever the focus is: on a tick box of the page it keeps what was ticked.
+    internet->click();
+    internet->setFocus();
+    QTest::keyClick(internet, Qt::Key_Return);
+    EXPECT_TRUE(options.isHidden());
+    EXPECT_EQ(options.result(), QDialog::Accepted);
+    EXPECT_TRUE(session.settings().enableInternet);
 }
 
 TEST(SoftOptions, SoftwareSettingsOfModel15)

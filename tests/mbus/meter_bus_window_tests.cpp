@@ -269,11 +269,11 @@ TEST(MeterBusWindow, LargeNetworkOpens)
     EXPECT_EQ(f.window->treeModel()->rowCount(f.window->treeModel()->rootIndex()), 250);
 }
 
-class RecordingPrompter : public tables::UserPrompter
+class RecordingPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors.append(text); }
-    bool askYesNo(QWidget *, const QString &) override { return false; }
+    void error(QWidget *, const QString &text) override { errors.append(text); }
+    bool question(QWidget *, const QString &) override { return false; }
     QStringList errors;
 };
 
@@ -283,7 +283,7 @@ TEST(SnmpAccessWindow, ShowsTheRowsChecksThemAndHandsThemBack)
     tables::RowClipboard rows;
     TFSNMP_Trap_Access_MBus window(f.session, rows);
     RecordingPrompter prompter;
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     TNodo meter = test::node("heat", 3, {test::variable("energy", dimension::Bits32)});
     meter.Node_State = 1;
     meter.Var_List[0].Var.IP_Add = QStringLiteral("10.0.0.1");

@@ -141,6 +141,16 @@ TEST(OpenProjectDialog, OkOpensTheSelectionAndAnEmptyListClosesTheProject)
     QTest::mouseClick(child<QPushButton>(&dialog, QStringLiteral("Btn_Cancel")), Qt::LeftButton);
     EXPECT_EQ(session.project().name(), QStringLiteral("Beta"));
 
+    // A double click on a project opens it at once.
+    dialog.show();
+    const QListWidgetItem *alpha = list->findItems(QStringLiteral("Alpha"), Qt::MatchExactly).first();
+    const QPoint onAlpha = list->visualItemRect(alpha).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onAlpha);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onAlpha);
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(session.project().name(), QStringLiteral("Alpha"));
+
     // Every folder gone: OK leaves no project open.
     QDir(workspace.path() + QStringLiteral("/PROJECTS/Alpha")).removeRecursively();
     QDir(workspace.path() + QStringLiteral("/PROJECTS/Beta")).removeRecursively();

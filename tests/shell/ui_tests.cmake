@@ -4,6 +4,8 @@ target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_window_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/project_dialog_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/write_failure_ui_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_gallery_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_box_tests.cpp
   # The windows' images, as the desktop program carries them.
   ${CMAKE_SOURCE_DIR}/src/app/resources.qrc
 )

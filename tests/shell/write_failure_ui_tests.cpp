@@ -11,7 +11,7 @@
 #include "support/write_faults.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
-#include "tables/user_prompter.h"
+#include "widgets/notifier.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -30,11 +30,11 @@ namespace {
 
 using test::WriteFault;
 
-class RecordingPrompter : public tables::UserPrompter
+class RecordingPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &) override { return false; }
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &) override { return false; }
     QStringList errors;
 };
 
@@ -97,7 +97,7 @@ TEST(WriteFailures, EveryWindowReportsThemAndKeepsTheOldFile)
          [](Desktop &d) {
              tables::RowClipboard clipboard;
              tables::TFDNet window(d.session, clipboard);
-             window.setPrompter(&d.prompter);
+             window.setNotifier(&d.prompter);
              window.show();
              clickOk(&window);
              return window.isVisible();
@@ -105,7 +105,7 @@ TEST(WriteFailures, EveryWindowReportsThemAndKeepsTheOldFile)
         {"offsets window", "DNETM_DefOff.xml",
          [](Desktop &d) {
              tables::TFDefOffset window(d.session);
-             window.setPrompter(&d.prompter);
+             window.setNotifier(&d.prompter);
              window.show();
              clickOk(&window);
              return window.isVisible();

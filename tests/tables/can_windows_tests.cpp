@@ -32,11 +32,11 @@ using tessaro::test::child;
 
 namespace {
 
-class ScriptedPrompter : public UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<Session> m_session;
     QString m_folder;
     RowClipboard m_clipboard;
-    ScriptedPrompter m_prompter;
+    ScriptedPrompter m_notifier;
 };
 
 TEST_F(CanWindowTest, MappingLinesFollowTheSelectedFrame)
@@ -109,7 +109,7 @@ TEST_F(CanWindowTest, MappingLinesFollowTheSelectedFrame)
         write(can::kReceiveInfoFile, "<Receive_Frames_Info><row B1=\"5\" B2=\"65535\" B3=\"6\" B4=\"7\" B5=\"65535\" "
                                      "B6=\"65535\" B7=\"65535\" B8=\"65535\"/></Receive_Frames_Info>");
         TF_Rec_Info window(*m_session);
-        window.setPrompter(&m_prompter);
+        window.setNotifier(&m_notifier);
         window.show();
         auto *list = child<QListWidget>(&window, QStringLiteral("LB_Cob_ID"));
         ASSERT_EQ(list->count(), 2);
@@ -131,7 +131,7 @@ TEST_F(CanWindowTest, MappingLinesFollowTheSelectedFrame)
         window.selectFrame(1);
         EXPECT_TRUE(field(window, 8)->isEnabled());
         EXPECT_EQ(field(window, 1)->text(), QStringLiteral("none")); // B4 "7" belongs to no byte of frame 1
-        EXPECT_TRUE(m_prompter.errors.isEmpty());
+        EXPECT_TRUE(m_notifier.errors.isEmpty());
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(CanWindowTest, LeavingAFieldStoresOrRefusesWithTheLinesMessage)
     write(QStringLiteral("ParGen.xml"), "<Par_Gen><PROFINET_NB_OUT>20</PROFINET_NB_OUT></Par_Gen>");
     write(can::kReceiveFramesFile, kFrames);
     TF_Rec_Info window(*m_session);
-    window.setPrompter(&m_prompter);
+    window.setNotifier(&m_notifier);
     activate(window);
 
     typeInto(window, 2, QStringLiteral("19"));
@@ -151,7 +151,7 @@ TEST_F(CanWindowTest, LeavingAFieldStoresOrRefusesWithTheLinesMessage)
     typeInto(window, 3, QStringLiteral("20"));
     field(window, 1)->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(m_prompter.errors,
+    EXPECT_EQ(m_notifier.errors,
               QStringList{QStringLiteral("Error Byte 3!! Value have to be between 0 to 19 or none")});
     EXPECT_EQ(QApplication::focusWidget(), field(window, 3)); // back to the refused field
     EXPECT_EQ(window.mapping().frames().at(0).PosB[2], can::kNotMapped);
@@ -159,15 +159,15 @@ TEST_F(CanWindowTest, LeavingAFieldStoresOrRefusesWithTheLinesMessage)
     // The refused value is not carried to another frame; the frame stays selected.
     clickFrame(window, 1);
     EXPECT_EQ(window.selectedFrame(), 0);
-    EXPECT_EQ(m_prompter.errors.size(), 2); // one box for the one more try to leave the field
-    EXPECT_EQ(m_prompter.errors.value(1), m_prompter.errors.value(0));
+    EXPECT_EQ(m_notifier.errors.size(), 2); // one box for the one more try to leave the field
+    EXPECT_EQ(m_notifier.errors.value(1), m_notifier.errors.value(0));
 
     typeInto(window, 3, QStringLiteral("NONE"));
     typeInto(window, 2, QStringLiteral("none"));
     field(window, 1)->setFocus();
     EXPECT_EQ(window.mapping().frames().at(0).PosB[1], can::kNotMapped);
     EXPECT_EQ(window.mapping().frames().at(0).PosB[2], can::kNotMapped);
-    EXPECT_EQ(m_prompter.errors.size(), 2);
+    EXPECT_EQ(m_notifier.errors.size(), 2);
 }
 
 // A value typed and then confirmed is never lost nor given to another frame.
@@ -176,7 +176,7 @@ TEST_F(CanWindowTest, TypedValuesReachTheFrameTheyWereTypedFor)
     open(0);
     write(can::kReceiveFramesFile, kFrames);
     TF_Rec_Info window(*m_session);
-    window.setPrompter(&m_prompter);
+    window.setNotifier(&m_notifier);
     activate(window);
 
     // Typed into frame 0, then the click that leaves the field selects frame 1.
@@ -191,7 +191,7 @@ TEST_F(CanWindowTest, TypedValuesReachTheFrameTheyWereTypedFor)
     typeInto(window, 8, QStringLiteral("12"));
     QTest::keyClick(field(window, 8), Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(m_notifier.errors.isEmpty()) << m_notifier.errors.join(u'\n').toStdString();
     EXPECT_EQ(
         read(can::kReceiveInfoFile),
         "<Receive_Frames_Info>"
@@ -211,18 +211,18 @@ TEST_F(CanWindowTest, OkShowsTheFirstBadPlaceOrDuplicateAndSavesNothing)
         "</Receive_Frames_Info>";
     write(can::kReceiveInfoFile, info);
     TF_Rec_Info window(*m_session);
-    window.setPrompter(&m_prompter);
+    window.setNotifier(&m_notifier);
     activate(window);
 
     EXPECT_FALSE(window.Btn_OKClick());
-    EXPECT_EQ(m_prompter.errors.value(0), QStringLiteral("Error Byte 2!! Value have to be between 0 to 1023 or none"));
+    EXPECT_EQ(m_notifier.errors.value(0), QStringLiteral("Error Byte 2!! Value have to be between 0 to 1023 or none"));
     EXPECT_EQ(window.selectedFrame(), 1);
     EXPECT_EQ(QApplication::focusWidget(), field(window, 2));
     EXPECT_EQ(field(window, 2)->text(), QStringLiteral("1024"));
 
     typeInto(window, 2, QStringLiteral("none"));
     EXPECT_FALSE(window.Btn_OKClick());
-    EXPECT_EQ(m_prompter.errors.value(1),
+    EXPECT_EQ(m_notifier.errors.value(1),
               QStringLiteral("Error!! The Byte 5 is used in COB ID $18FF0001 in Byte 3 and in COB ID 0x123 in Byte 1"));
     EXPECT_EQ(read(can::kReceiveInfoFile), info);
 }
@@ -233,7 +233,7 @@ TEST_F(CanWindowTest, SendMappingAllowsSharedPlacesAndWritesAnEmptyMappingWithou
 {
     open(27);
     TF_Sen_Info window(*m_session);
-    window.setPrompter(&m_prompter);
+    window.setNotifier(&m_notifier);
     window.show();
     for (int byte = 1; byte <= 8; ++byte)
         EXPECT_FALSE(field(window, byte)->isEnabled());
@@ -249,7 +249,7 @@ TEST_F(CanWindowTest, SendMappingAllowsSharedPlacesAndWritesAnEmptyMappingWithou
     typeInto(window, 1, QStringLiteral("3"));
     typeInto(window, 2, QStringLiteral("3"));
     EXPECT_TRUE(window.Btn_OKClick());
-    EXPECT_TRUE(m_prompter.errors.isEmpty());
+    EXPECT_TRUE(m_notifier.errors.isEmpty());
     EXPECT_TRUE(read(can::kSendInfoFile).startsWith("<Send_Frames_Info><row B1=\"3\" B2=\"3\" B3=\"65535\""));
 }
 
@@ -262,10 +262,10 @@ TEST_F(CanWindowTest, MappingWindowDoesNotOpenOverAFileItCannotReadWhole)
     const QByteArray info = "<Receive_Frames_Info><row B1=\"five\"/></Receive_Frames_Info>";
     write(can::kReceiveInfoFile, info);
     TF_Rec_Info window(*m_session);
-    window.setPrompter(&m_prompter);
+    window.setNotifier(&m_notifier);
     EXPECT_EQ(window.exec(), QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(m_prompter.errors, QStringList{QStringLiteral(
+    EXPECT_EQ(m_notifier.errors, QStringList{QStringLiteral(
                                      "CAN_Rec_Info.xml: \"five\" is not a whole number (attribute \"B1\" in row 1)")});
     EXPECT_FALSE(window.Btn_OKClick());
     EXPECT_EQ(read(can::kReceiveInfoFile), info);
@@ -278,7 +278,7 @@ TEST_F(CanWindowTest, FrameTablesCheckOnOkAndRender)
         open(type);
         write(can::kReceiveFramesFile, kFrames);
         TFCAN_Rec_Frames receive(*m_session, m_clipboard);
-        receive.setPrompter(&m_prompter);
+        receive.setNotifier(&m_notifier);
         receive.show();
         EXPECT_EQ(receive.windowTitle(), QStringLiteral("Receive CAN Frames"));
         auto *grid = child<TableGridView>(&receive, QStringLiteral("ASG_CAN_Rec"));
@@ -288,7 +288,7 @@ TEST_F(CanWindowTest, FrameTablesCheckOnOkAndRender)
         test::savePng(&receive, QStringLiteral("can_receive_frames_model_%1").arg(type));
 
         TFCAN_Send_Frame send(*m_session, m_clipboard);
-        send.setPrompter(&m_prompter);
+        send.setNotifier(&m_notifier);
         send.show();
         auto *sendGrid = child<TableGridView>(&send, QStringLiteral("ASG_CAN_Send"));
         ASSERT_NE(sendGrid, nullptr);
@@ -299,10 +299,10 @@ TEST_F(CanWindowTest, FrameTablesCheckOnOkAndRender)
         test::typeIntoCell(sendGrid, 0, 5, QStringLiteral("0"));
         test::savePng(&send, QStringLiteral("can_send_frames_model_%1").arg(type));
         QTest::mouseClick(child<QPushButton>(&send, QStringLiteral("Btn_OK")), Qt::LeftButton);
-        EXPECT_EQ(m_prompter.errors,
+        EXPECT_EQ(m_notifier.errors,
                   QStringList{QStringLiteral("Error row 1!! CAN Cob-Id must be between 0x000 and 0x7FF")});
         EXPECT_FALSE(QFileInfo::exists(path(can::kSendFramesFile)));
-        m_prompter.errors.clear();
+        m_notifier.errors.clear();
     }
 }
 
@@ -483,31 +483,31 @@ TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
 
         const bool frames = c.file == can::kReceiveFramesFile || c.file == can::kSendFramesFile;
         const bool receive = c.file == can::kReceiveFramesFile || c.file == can::kReceiveInfoFile;
-        m_prompter = {};
+        m_notifier = {};
         if (frames) {
             std::unique_ptr<TableWindow> window;
             if (receive)
                 window = std::make_unique<TFCAN_Rec_Frames>(*m_session, m_clipboard);
             else
                 window = std::make_unique<TFCAN_Send_Frame>(*m_session, m_clipboard);
-            window->setPrompter(&m_prompter);
+            window->setNotifier(&m_notifier);
             window->show();
             // Told when shown if it did not load whole, else at OK by the checks.
-            const qsizetype told = m_prompter.errors.size();
+            const qsizetype told = m_notifier.errors.size();
             EXPECT_LE(told, 1);
             QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Btn_OK")), Qt::LeftButton);
             // OK refuses, or asks before replacing and is answered No: one box either way.
-            EXPECT_EQ(m_prompter.errors.size() - told + m_prompter.questions.size(), 1)
-                << m_prompter.errors.join(u'|').toStdString();
+            EXPECT_EQ(m_notifier.errors.size() - told + m_notifier.questions.size(), 1)
+                << m_notifier.errors.join(u'|').toStdString();
             EXPECT_TRUE(window->isVisible());
         }
-        m_prompter = {};
+        m_notifier = {};
         std::unique_ptr<CanMappingWindow> mapping;
         if (receive)
             mapping = std::make_unique<TF_Rec_Info>(*m_session);
         else
             mapping = std::make_unique<TF_Sen_Info>(*m_session);
-        mapping->setPrompter(&m_prompter);
+        mapping->setNotifier(&m_notifier);
         if (c.file == can::kSendInfoFile && c.text.contains("70000")) {
             // Read whole, refused at OK with the line's message.
             mapping->show();
@@ -515,10 +515,10 @@ TEST_F(CanWindowTest, DamagedFilesGiveOneMessageAndStayAsTheyAre)
         } else {
             EXPECT_EQ(mapping->exec(), QDialog::Rejected);
         }
-        ASSERT_EQ(m_prompter.errors.size(), 1);
-        EXPECT_TRUE(m_prompter.errors.first().contains(c.file) ||
-                    m_prompter.errors.first().startsWith(QStringLiteral("Error Byte 1!!")))
-            << m_prompter.errors.first().toStdString();
+        ASSERT_EQ(m_notifier.errors.size(), 1);
+        EXPECT_TRUE(m_notifier.errors.first().contains(c.file) ||
+                    m_notifier.errors.first().startsWith(QStringLiteral("Error Byte 1!!")))
+            << m_notifier.errors.first().toStdString();
 
         int failed = 0;
         for (const StoredTable &table : storedTables(0))
@@ -549,14 +549,14 @@ TEST_F(CanWindowTest, ParGenSizesOutsideTheAreaAreBounded)
               QByteArray("<Par_Gen><PROFINET_NB_OUT>") + c.size + "</PROFINET_NB_OUT></Par_Gen>");
         write(can::kReceiveFramesFile, kFrames);
         TF_Rec_Info window(*m_session);
-        window.setPrompter(&m_prompter);
+        window.setNotifier(&m_notifier);
         activate(window);
         const qint32 top = window.mapping().numByteMax();
         typeInto(window, 1, QString::number(top));
         field(window, 2)->setFocus();
-        EXPECT_EQ(m_prompter.errors.value(0), QString::fromLatin1(c.refused));
+        EXPECT_EQ(m_notifier.errors.value(0), QString::fromLatin1(c.refused));
         typeInto(window, 1, QString::number(top - 1));
         EXPECT_TRUE(window.Btn_OKClick());
-        m_prompter = {};
+        m_notifier = {};
     }
 }

@@ -10,8 +10,8 @@
 #include "tables/canopen/canopen_tables.h"
 #include "tables/canopen/canopen_windows.h"
 #include "tables/grid_test_support.h"
-#include "tables/user_prompter.h"
 #include "widgets/file_dialogs.h"
+#include "widgets/notifier.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,11 +29,11 @@ using tessaro::test::child;
 
 namespace {
 
-class ScriptedPrompter : public tables::UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -110,7 +110,7 @@ TEST(CanopenWindows, SdoServerKeepsTheFileRowsAndSavesWhatWasTyped)
                        kNoPlaces + " Mnemonic=\"speed\"/></SDO_Read><SDO_Write/></EtherNetIP_to_SDO_CANopen>");
     tables::TFSDO_Server_CANopen &window = program.windows.canopenSdoServer();
     ScriptedPrompter prompter;
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         showTab(w, 1);
         TableGridView *write = grid(w, "ASG_SDO_Server_Write");
@@ -146,7 +146,7 @@ TEST(CanopenWindows, SdoClientTicksOnChangeAndRefusesAnAddressOutsideItsArea)
                        "</SDO_Write></EtherNetIP_to_SDO_CANopen>");
     tables::TFSDO_Client_CANopen &window = program.windows.canopenSdoClient();
     ScriptedPrompter prompter;
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     test::whenModal([&prompter](QWidget *w) {
         showTab(w, 1);
         TableGridView *write = grid(w, "ASG_SDO_Client_Write");
@@ -180,7 +180,7 @@ TEST(CanopenWindows, PdoDeleteRowAsksWithTheRowNumber)
     tables::TFPDO_CANopen &window = program.windows.canopenPdo();
     ScriptedPrompter prompter;
     prompter.answers = {true};
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         TableGridView *view = grid(w, "ASG_Receive_PDO");
         view->setCurrentIndex(view->model()->index(0, 1));
@@ -203,7 +203,7 @@ TEST(CanopenWindows, NodeGuardingInsertsARowAndSavesWithItsVersion)
                    "</Node_Guarding><!--SW_VERSION = 1.503-->");
     tables::TFNodeGuard &window = program.windows.canopenNodeGuard();
     ScriptedPrompter prompter;
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         TableGridView *view = grid(w, "ASG_NodeGuard");
         view->setCurrentIndex(view->model()->index(0, 1));
@@ -232,7 +232,7 @@ TEST(CanopenWindows, RestartListSelectsAllOf127Nodes)
                    "<Enable_ReStart_CANopen><row Enable_ReStart=\"N\" Mnemonic=\"pump\"/></Enable_ReStart_CANopen>");
     tables::TFReStart_Devices &window = program.windows.canopenRestart();
     ScriptedPrompter prompter;
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("Btn_Insert_Row")), nullptr);
         TableGridView *view = grid(w, "ASG_ReStart");
@@ -261,7 +261,7 @@ TEST(CanopenEndToEnd, ModelEightFromItsTablesToBothBanksAndTheEdsFile)
     for (tables::TableWindow *window : std::initializer_list<tables::TableWindow *>{
              &program.windows.canopenSdoServer(), &program.windows.canopenSdoClient(), &program.windows.canopenPdo(),
              &program.windows.canopenNodeGuard(), &program.windows.canopenRestart()})
-        window->setPrompter(&prompter);
+        window->setNotifier(&prompter);
 
     // Each table window gets one row typed in and is confirmed.
     struct Step

@@ -30,11 +30,11 @@ using namespace tessaro::tables;
 
 namespace {
 
-class ScriptedPrompter : public UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { messages << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { messages << text; }
+    bool question(QWidget *, const QString &text) override
     {
         messages << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -164,7 +164,7 @@ TEST(FrameWindows, ShowTheirFilesWithTheirTextsAndButtons)
         project.copyFixture(c.fixture);
         ScriptedPrompter prompter;
         std::unique_ptr<TableWindow> window = makeWindow(c.which, project.session, project.clipboard);
-        window->setPrompter(&prompter);
+        window->setNotifier(&prompter);
         window->show();
         QApplication::processEvents();
         EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join(u'\n').toStdString();
@@ -194,7 +194,7 @@ TEST(FrameWindows, OlderTransmitRowsShowTheirModeInTheBoxes)
     project.copyFixture("j1939_6");
     ScriptedPrompter prompter;
     TFJ1939_Send_Frames window(project.session, project.clipboard);
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     const TableGrid &grid = window.tableData().first();
     auto boxes = [&grid](int row) {
@@ -222,7 +222,7 @@ TEST(FrameWindows, DeleteRowAsksOnlyOnADataRow)
         Project project(which == Which::NmeaReceive || which == Which::NmeaTransmit ? 28 : 14);
         ScriptedPrompter prompter;
         std::unique_ptr<TableWindow> window = makeWindow(which, project.session, project.clipboard);
-        window->setPrompter(&prompter);
+        window->setNotifier(&prompter);
         window->show();
         TableGridView *view = window->gridView(0);
         view->setCurrentIndex(QModelIndex());
@@ -254,7 +254,7 @@ TEST(FrameWindows, MalformedFilesGiveOneMessageAndAreNotReplacedUnasked)
                                   : (receive ? Which::NmeaReceive : Which::NmeaTransmit);
         ScriptedPrompter prompter;
         std::unique_ptr<TableWindow> window = makeWindow(which, project.session, project.clipboard);
-        window->setPrompter(&prompter);
+        window->setNotifier(&prompter);
         window->show();
         EXPECT_EQ(window->lastLoad().complete(), c.loadsWhole);
         EXPECT_EQ(prompter.messages.size(), c.loadsWhole ? 0 : 1) << prompter.messages.join(u'\n').toStdString();

@@ -31,11 +31,11 @@ using tessaro::test::typeIntoCell;
 
 namespace {
 
-class ScriptedPrompter : public UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &text) override
     {
         questions << text;
         return false;
@@ -153,7 +153,7 @@ protected:
     }
     void show(TableWindow &window)
     {
-        window.setPrompter(&prompter);
+        window.setNotifier(&prompter);
         window.show();
         QApplication::processEvents();
     }

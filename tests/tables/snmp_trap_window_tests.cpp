@@ -46,11 +46,11 @@ public:
     QStringList answers;
 };
 
-class ScriptedPrompter : public tables::UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -82,7 +82,7 @@ struct Program
     TFSNMP_Trap_Access &window()
     {
         TFSNMP_Trap_Access &w = windows.snmpTrapAccess();
-        w.setPrompter(&prompter);
+        w.setNotifier(&prompter);
         return w;
     }
     void clickStep(StepButton button)
@@ -254,7 +254,7 @@ TEST(SnmpTrapWindow, RowsTypedInTheWindowCompileToTheGoldenBank)
     program.copyIn(QStringLiteral("ParGen_map1.xml"), QStringLiteral("ParGen.xml"));
     test::whenModal([&program](QWidget *dialog) {
         auto *window = static_cast<TFSNMP_Trap_Access *>(dialog);
-        window->setPrompter(&program.prompter);
+        window->setNotifier(&program.prompter);
         TableGridView *read = grid(*window, SnmpReadGrid);
         const auto column = [](int data) { return TableGridModel::modelColumn(data); };
         test::chooseInCell(read, 0, column(ReadCommunityName), QStringLiteral("Public"));

@@ -36,11 +36,11 @@ using tessaro::test::child;
 
 namespace {
 
-class ScriptedPrompter : public UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -149,7 +149,7 @@ protected:
 
     void show(TableWindow &window)
     {
-        window.setPrompter(&prompter);
+        window.setNotifier(&prompter);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -440,7 +440,7 @@ TEST_F(WindowEditingTest, SnmpAccessPasteSkipsTheReadOnlyAndHiddenColumns)
     mbusSession.start();
     mbusSession.openProject(QStringLiteral("P"));
     mbus::TFSNMP_Trap_Access_MBus window(mbusSession, clipboard);
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     QList<QStringList> rows;
     for (int i = 0; i < 2; ++i) {
         QStringList row(mbus::snmp_column::Count);

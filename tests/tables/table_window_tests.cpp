@@ -31,11 +31,11 @@ using tessaro::test::typeIntoCell;
 namespace {
 
 // Answers the boxes of a window without showing them.
-class ScriptedPrompter : public UserPrompter
+class ScriptedPrompter : public Notifier
 {
 public:
-    void showError(QWidget *, const QString &text) override { errors << text; }
-    bool askYesNo(QWidget *, const QString &text) override
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &text) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -127,7 +127,7 @@ protected:
 TEST_F(TableWindowTest, GridModelPassesTheModelTesterAndShowsTheColumnKinds)
 {
     TableWindow window(session, clipboard, testSchema());
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     TableGridView *view = child<TableGridView>(window, "ASG_Read");
     QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -153,7 +153,7 @@ TEST_F(TableWindowTest, GridModelPassesTheModelTesterAndShowsTheColumnKinds)
 TEST_F(TableWindowTest, EnterJumpsAndHeaderDoubleClickSizesOnlyWhenTheSettingsAsk)
 {
     TableWindow window(session, clipboard, testSchema());
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     TableGridView *view = child<TableGridView>(window, "ASG_Read");
     view->setFocus();
@@ -185,8 +185,8 @@ TEST_F(TableWindowTest, RowButtonsAskAndPasteAsTheRulesSay)
 {
     TableWindow window(session, clipboard, testSchema());
     TableWindow other(session, clipboard, testSchema());
-    window.setPrompter(&prompter);
-    other.setPrompter(&prompter);
+    window.setNotifier(&prompter);
+    other.setNotifier(&prompter);
     window.show();
     TableGridView *view = child<TableGridView>(window, "ASG_Read");
     TableGrid &grid = window.tableData()[0];
@@ -256,7 +256,7 @@ TEST_F(TableWindowTest, MalformedFileIsReportedAndCancelLeavesTheFileAlone)
     const QByteArray broken = "<Test_Table><Read><row Slave=\"1\"/></Read>";
     test::writeAll(projectFile("Test_Table.xml"), broken);
     TableWindow window(session, clipboard, testSchema());
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("Test_Table.xml")));
@@ -270,7 +270,7 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
 {
     test::writeAll(projectFile("ParGen.xml"), "<ParGen><PROFINET_NB_OUT>100</PROFINET_NB_OUT></ParGen>");
     TFDNet network(session, clipboard);
-    network.setPrompter(&prompter);
+    network.setNotifier(&prompter);
     network.show();
     EXPECT_EQ(network.windowTitle(), QStringLiteral("DeviceNet Network"));
     EXPECT_EQ(child<QLabel>(network, "L_SW_Code")->text(), QStringLiteral("CF-K01"));
@@ -293,6 +293,8 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
     EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Error in row 2!! ID must be 0 or 63")});
     EXPECT_TRUE(network.isVisible());
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    // The keyboard is back in that cell, not on OK: typing corrects it.
+    EXPECT_TRUE(grid->hasFocus());
     EXPECT_FALSE(QFileInfo::exists(projectFile("DNETM_Net.xml")));
 
     grid->grab().save(screenshotPath("devicenet_network_grid.png"));
@@ -306,7 +308,7 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
 
     prompter.errors.clear();
     TFDefOffset offsets(session);
-    offsets.setPrompter(&prompter);
+    offsets.setNotifier(&prompter);
     offsets.show();
     EXPECT_TRUE(prompter.errors.isEmpty());
     TableGridView *slaves = child<TableGridView>(offsets, "ASG_Slave");
@@ -369,7 +371,7 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
 TEST_F(TableWindowTest, OffsetsWithoutNetworkShowNothingAndSaveAnEmptyRoot)
 {
     TFDefOffset offsets(session);
-    offsets.setPrompter(&prompter);
+    offsets.setNotifier(&prompter);
     offsets.show();
     EXPECT_EQ(child<TableGridView>(offsets, "ASG_Slave")->model()->rowCount(), 0);
     EXPECT_EQ(child<TableGridView>(offsets, "ASG_ByteIN")->model()->rowCount(), 0);
@@ -395,7 +397,7 @@ TEST_F(TableWindowTest, IncompleteFileIsToldOnShowAndOkAsksBeforeReplacingIt)
         return Status::success();
     };
     TableWindow window(session, clipboard, schema);
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Test_Table.xml was not loaded completely (2 rows not "
                                                           "shown): group Read holds 7 rows, the grid 5")});
@@ -496,7 +498,7 @@ TEST_F(TableWindowTest, EachShowingTakesRowsListsColumnsAndWidthFromTheProject)
 {
     test::writeAll(projectFile("ParGen.xml"), "<ParGen><SIZE>3</SIZE></ParGen>");
     TableWindow window(session, clipboard, labelledSchema());
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     TableGridView *view = child<TableGridView>(window, "ASG_First");
     QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -529,7 +531,7 @@ TEST_F(TableWindowTest, RowLabelsFollowEveryChangeReadOnlyCellsStayAndTabsAskThe
 {
     test::writeAll(projectFile("ParGen.xml"), "<ParGen><SIZE>4</SIZE></ParGen>");
     TableWindow window(session, clipboard, labelledSchema());
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     window.show();
     TableGridView *view = child<TableGridView>(window, "ASG_First");
     QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -582,7 +584,7 @@ TEST_F(TableWindowTest, RowsInMemoryComeFromTheCallerAndGoBackOnOk)
     schema.rowOperations = false;
     schema.grids[0].checks = {rangeCheck(0, 1, 247, 1060)};
     TableWindow window(session, clipboard, schema);
-    window.setPrompter(&prompter);
+    window.setNotifier(&prompter);
     EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("Btn_Insert_Row")), nullptr);
     EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("Btn_Delete_Row")), nullptr);
 

@@ -127,9 +127,9 @@ CanMappingWindow::~CanMappingWindow()
         line.edit->removeEventFilter(this);
 }
 
-void CanMappingWindow::setPrompter(UserPrompter *prompter)
+void CanMappingWindow::setNotifier(Notifier *notifier)
 {
-    m_prompter = prompter ? prompter : &m_standardPrompter;
+    m_notifier = notifier ? notifier : &m_standardNotifier;
 }
 
 void CanMappingWindow::Set_Lang()
@@ -307,7 +307,7 @@ bool CanMappingWindow::eventFilter(QObject *watched, QEvent *event)
 void CanMappingWindow::showError(const QString &message)
 {
     m_telling = true;
-    m_prompter->showError(this, message);
+    m_notifier->error(this, message);
     m_telling = false;
 }
 

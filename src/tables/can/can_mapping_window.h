@@ -2,7 +2,7 @@
 
 #include "lang/language_aware.h"
 #include "tables/can/can_byte_mapping.h"
-#include "tables/user_prompter.h"
+#include "widgets/notifier.h"
 
 #include <QDialog>
 
@@ -32,7 +32,7 @@ public:
     CanMappingWindow(Session &session, can::CanDirection direction, QWidget *parent = nullptr);
     ~CanMappingWindow() override;
 
-    void setPrompter(UserPrompter *prompter);
+    void setNotifier(Notifier *notifier);
     void Set_Lang() override;
 
     // Loads before showing: when a file cannot be read whole the error is shown and the
@@ -84,8 +84,8 @@ private:
     bool m_failureShown = false;
     bool m_telling = false;
 
-    UserPrompter m_standardPrompter;
-    UserPrompter *m_prompter = &m_standardPrompter;
+    Notifier m_standardNotifier;
+    Notifier *m_notifier = &m_standardNotifier;
 
     QLabel *m_description = nullptr;
     QGroupBox *m_framesBox = nullptr;

@@ -146,9 +146,9 @@ TFDefOffset::~TFDefOffset()
     hide();
 }
 
-void TFDefOffset::setPrompter(UserPrompter *prompter)
+void TFDefOffset::setNotifier(Notifier *notifier)
 {
-    m_prompter = prompter ? prompter : &m_standardPrompter;
+    m_notifier = notifier ? notifier : &m_standardNotifier;
 }
 
 void TFDefOffset::Set_Lang()
@@ -196,7 +196,7 @@ void TFDefOffset::FormShow()
     if (!slaves.isEmpty())
         m_slaveView->setCurrentIndex(m_slaveModel->index(0, 1)); // selects the first slave
     if (!loaded)
-        m_prompter->showError(this, loaded.error().message);
+        m_notifier->error(this, loaded.error().message);
 }
 
 void TFDefOffset::storeByteGrids()
@@ -241,12 +241,12 @@ bool TFDefOffset::Btn_OKClick()
 {
     storeByteGrids();
     if (const std::optional<QString> message = m_offsets.checkMessage(m_session.texts())) {
-        m_prompter->showError(this, *message);
+        m_notifier->error(this, *message);
         return false;
     }
     const Status saved = m_offsets.save(tableFilePath(m_session, devicenet::kOffsetsFile), m_session.model().swVersion);
     if (!saved) {
-        m_prompter->showError(this, saved.error().message);
+        m_notifier->error(this, saved.error().message);
         return false;
     }
     accept();

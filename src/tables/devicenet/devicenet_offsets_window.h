@@ -3,7 +3,7 @@
 #include "lang/language_aware.h"
 #include "tables/devicenet/devicenet_offsets.h"
 #include "tables/table_grid.h"
-#include "tables/user_prompter.h"
+#include "widgets/notifier.h"
 
 #include <QDialog>
 
@@ -31,7 +31,7 @@ public:
     explicit TFDefOffset(Session &session, QWidget *parent = nullptr);
     ~TFDefOffset() override;
 
-    void setPrompter(UserPrompter *prompter);
+    void setNotifier(Notifier *notifier);
     void Set_Lang() override;
 
     void FormShow();
@@ -61,8 +61,8 @@ private:
     TableGrid m_byteInGrid;
     TableGrid m_byteOutGrid;
 
-    UserPrompter m_standardPrompter;
-    UserPrompter *m_prompter = &m_standardPrompter;
+    Notifier m_standardNotifier;
+    Notifier *m_notifier = &m_standardNotifier;
 
     QLabel *m_description = nullptr;
     QLabel *m_selectLabel = nullptr;
