@@ -7,6 +7,7 @@
 #include "params/pargen_reader.h"
 #include "project/session.h"
 #include "widgets/notifier.h"
+#include "widgets/style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,15 +90,16 @@ void TFScanDecode::setTarget(int xmlCodeDev, const QString &networkFile, int for
 
 void TFScanDecode::buildControls()
 {
+    // The program's look: its own name in the large grey title, what it does under it.
+    style::applyWindowStyle(this);
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 10, 16, 14);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("L_Title"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 6);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    style::makeCodeLabel(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("L_SubTitle"));
+    style::makeSubTitleLabel(m_subtitle);
     outer->addWidget(m_title);
     outer->addWidget(m_subtitle);
 

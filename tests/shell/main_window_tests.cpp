@@ -5,6 +5,7 @@
 #include "shell/ui_test_support.h"
 #include "shell/window_set.h"
 #include "support/test_support.h"
+#include "widgets/elided_label.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -177,6 +178,16 @@ TEST(MainWindow, TopButtonsHintsAndProjectBox)
     EXPECT_EQ(child<QLabel>(&main, QStringLiteral("L_Name_Conf_L2"))->text(),
               QStringLiteral("Use Step1 to open or create new configuration"));
     EXPECT_TRUE(child<QLabel>(&main, QStringLiteral("LL_Update"))->isHidden());
+
+    // A project name longer than the box is cut with "…" and shown whole as the tooltip.
+    const auto *name = child<ElidedLabel>(&main, QStringLiteral("L_Name_Conf_L2"));
+    EXPECT_FALSE(name->isElided());
+    const QString longName = QStringLiteral("Bottling line 4 - filler, capper and labeller retrofit 2026 with CIP");
+    ASSERT_EQ(program.session.createProject(longName), ProjectNameError::None);
+    main.changeLanguage();
+    EXPECT_EQ(name->text(), longName);
+    EXPECT_TRUE(name->isElided());
+    EXPECT_LE(name->geometry().right(), child<QFrame>(&main, QStringLiteral("Box_Project"))->width());
 }
 
 TEST(MainWindow, StoredProjectIsOpenedAtStart)
