@@ -42,6 +42,7 @@ void closeNextBoxByDefault(SeenBox &seen)
             seen.buttonImages = seen.buttonImages || !button->icon().isNull();
         seen.background = box->palette().color(QPalette::Window);
         seen.format = box->textFormat();
+        box->grab().save(QStringLiteral(TESSARO_TEST_OUTPUT_DIR "/message_box_%1.png").arg(int(seen.icon)));
         box->defaultButton()->click();
     });
 }
