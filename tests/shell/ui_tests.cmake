@@ -6,6 +6,7 @@ target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/write_failure_ui_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_gallery_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_box_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/style_tests.cpp
   # The windows' images, as the desktop program carries them.
   ${CMAKE_SOURCE_DIR}/src/app/resources.qrc
 )
