@@ -66,7 +66,7 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
     m_senInfo = new tables::TF_Sen_Info(session, main);
     m_canRecFrames = new tables::TFCAN_Rec_Frames(session, m_clipboard, main);
     m_canSendFrame = new tables::TFCAN_Send_Frame(session, m_clipboard, main);
-    m_defOffset = new tables::TFDefOffset(session, main);
+    m_defOffset = new tables::TFDefOffset(session, m_clipboard, main);
     m_dnet = new tables::TFDNet(session, m_clipboard, main);
     m_profinetFileName = new TFProfinetFileName(session, notifier, main);
     const ModelType type = session.modelType();
@@ -182,7 +182,6 @@ void WindowSet::build(Session &session, Notifier &notifier, FileDialogs &fileDia
         window->setNotifier(&notifier);
     for (tables::CanMappingWindow *window : main->findChildren<tables::CanMappingWindow *>())
         window->setNotifier(&notifier);
-    m_defOffset->setNotifier(&notifier);
 }
 
 WindowSet::~WindowSet() = default;

@@ -29,6 +29,12 @@
 namespace tessaro::tables {
 
 TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableSchema &schema, QWidget *parent)
+    : TableWindow(session, clipboard, schema, GridPlacement::OneOrTabs, parent)
+{
+}
+
+TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableSchema &schema, GridPlacement placement,
+                         QWidget *parent)
     : QDialog(parent), m_session(session), m_clipboard(clipboard), m_baseSchema(schema), m_schema(schema),
       m_data(makeTableData(schema))
 {
@@ -44,6 +50,7 @@ TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableS
     body->setContentsMargins(12, 6, 12, 0);
     body->setSpacing(2);
     layout->addLayout(body, 1);
+    m_body = body;
     buildEditing(body);
 
     for (qsizetype g = 0; g < m_schema.grids.size(); ++g) {
@@ -60,7 +67,9 @@ TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableS
         m_synced.append(m_data.at(g));
         wireGrid(int(g));
     }
-    if (m_views.size() > 1) {
+    if (placement == GridPlacement::BySubclass) {
+        // The subclass puts them into the body.
+    } else if (m_views.size() > 1) {
         m_tabs = new QTabWidget(this);
         m_tabs->setObjectName(QStringLiteral("PageControl"));
         for (TableGridView *view : std::as_const(m_views))
@@ -214,10 +223,7 @@ void TableWindow::wireGrid(int grid)
     view->setErrorHandler([this](const QString &text) { notifier().error(this, text); });
     connect(model, &TableGridModel::cellsChanged, this, [this, grid] { syncGrid(grid); });
     // An undo or redo on another tab shows that tab.
-    connect(model, &TableGridModel::rowsPutBack, this, [this, grid] {
-        if (m_tabs)
-            m_tabs->setCurrentIndex(grid);
-    });
+    connect(model, &TableGridModel::rowsPutBack, this, [this, grid] { showGrid(grid); });
     connect(view, &TableGridView::findRequested, this, &TableWindow::showFindBar);
     // Whole rows copied with Ctrl+C also go to the row clipboard, for Paste Row.
     connect(view, &TableGridView::rowsCopied, this, [this, grid](const QList<int> &rows) {
@@ -293,8 +299,7 @@ bool TableWindow::findNext(bool forward)
         m_findBar->setStatus(m_findBar->text().isEmpty() ? QString() : QStringLiteral("Not found"), true);
         return false;
     }
-    if (m_tabs)
-        m_tabs->setCurrentIndex(found->cell.grid);
+    showGrid(found->cell.grid);
     TableGridView *view = m_views.at(found->cell.grid);
     view->setCurrentIndex(
         m_models.at(found->cell.grid)->index(found->cell.row, TableGridModel::modelColumn(found->cell.column)));
@@ -367,6 +372,25 @@ int TableWindow::activeGrid() const
     return m_tabs ? m_tabs->currentIndex() : 0;
 }
 
+void TableWindow::showGrid(int grid)
+{
+    if (m_tabs)
+        m_tabs->setCurrentIndex(grid);
+}
+
+void TableWindow::replaceGrid(int grid, const TableGrid &cells)
+{
+    if (grid < 0 || grid >= m_models.size())
+        return;
+    m_models.at(grid)->setGrid(nullptr, nullptr);
+    m_data[grid] = cells;
+    m_schema.grids[grid].rowCount = cells.rowCount();
+    m_models.at(grid)->setGrid(&m_schema.grids.at(grid), &m_data[grid]); // clears the undo stack
+    m_views.at(grid)->setCurrentIndex(m_models.at(grid)->index(0, 1));
+    m_views.at(grid)->scrollToTop();
+    syncGrid(grid);
+}
+
 void TableWindow::refreshGrid(int grid, int fromRow)
 {
     if (grid < 0 || grid >= m_models.size())
@@ -411,17 +435,8 @@ void TableWindow::FormShow()
     // The models let go of the old schema before it is replaced (and clear the undo stack).
     for (TableGridModel *model : std::as_const(m_models))
         model->setGrid(nullptr, nullptr);
-    PreparedTable prepared = prepareTable(m_baseSchema, m_session.project(), m_session.texts());
-    m_schema = std::move(prepared.schema);
-    m_limits = std::move(prepared.context);
-    m_data = makeTableData(m_schema);
     m_load = TableLoad();
-    if (m_inMemory) {
-        for (qsizetype g = 0; g < m_data.size() && g < m_rows.size(); ++g)
-            m_data[g] = m_rows.at(g);
-    } else {
-        m_load = loadTable(m_schema, filePath(), m_data);
-    }
+    const QString loadMessage = loadGrids(m_schema, m_data);
     for (qsizetype g = 0; g < m_models.size(); ++g) {
         m_models.at(g)->setGrid(&m_schema.grids.at(g), &m_data[g]);
         m_views.at(g)->setCurrentIndex(m_models.at(g)->index(0, 1));
@@ -433,8 +448,23 @@ void TableWindow::FormShow()
     if (m_tabs)
         m_tabs->setCurrentIndex(0);
     applyGridLayout();
-    if (!m_load.complete())
-        notifier().error(this, m_load.message());
+    if (!loadMessage.isEmpty())
+        notifier().error(this, loadMessage);
+}
+
+QString TableWindow::loadGrids(TableSchema &shown, TableData &data)
+{
+    PreparedTable prepared = prepareTable(m_baseSchema, m_session.project(), m_session.texts());
+    shown = std::move(prepared.schema);
+    m_limits = std::move(prepared.context);
+    data = makeTableData(shown);
+    if (m_inMemory) {
+        for (qsizetype g = 0; g < data.size() && g < m_rows.size(); ++g)
+            data[g] = m_rows.at(g);
+        return {};
+    }
+    m_load = loadTable(shown, tableFilePath(m_session, shown.fileName), data);
+    return m_load.message();
 }
 
 bool TableWindow::Controllo_Dati()
@@ -447,8 +477,7 @@ bool TableWindow::Controllo_Dati()
     if (!failure)
         return true;
     if (failure->grid >= 0 && failure->grid < m_views.size()) {
-        if (m_tabs)
-            m_tabs->setCurrentIndex(failure->grid);
+        showGrid(failure->grid);
         TableGridView *view = m_views.at(failure->grid);
         const int column = failure->column >= 0 ? TableGridModel::modelColumn(failure->column) : 1;
         view->setCurrentIndex(m_models.at(failure->grid)->index(failure->row, column));
@@ -463,31 +492,35 @@ bool TableWindow::Controllo_Dati()
 
 void TableWindow::Btn_OKClick()
 {
+    if (!checkAndSave())
+        return;
+    m_undoStack->clear();
+    accept();
+}
+
+bool TableWindow::checkAndSave()
+{
     if (!Controllo_Dati())
-        return;
-    if (m_inMemory) {
-        m_undoStack->clear();
-        accept();
-        return;
-    }
+        return false;
+    if (m_inMemory)
+        return true;
     // Replacing a file that did not load whole would lose the rows the grids could not show.
     if (!m_load.complete() && !notifier().question(this, incompleteSaveQuestion(m_load.fileName)))
-        return;
+        return false;
     const Status saved =
         saveTableFile(m_schema, m_data, tableSwVersion(m_schema, m_session.model().swVersion), filePath());
     if (!saved) {
         notifier().error(this, saved.error().message);
-        return;
+        return false;
     }
     if (m_schema.afterSave) {
         const Status followed = m_schema.afterSave(m_data, m_session.project());
         if (!followed) {
             notifier().error(this, followed.error().message);
-            return;
+            return false;
         }
     }
-    m_undoStack->clear();
-    accept();
+    return true;
 }
 
 void TableWindow::Insert_Row()
@@ -560,9 +593,9 @@ void TableWindow::Paste_Row()
     // Rows copied together are pasted together, from the current row down.
     if (m_copiedFromGrid == grid && row + count > m_data.at(grid).rowCount()) {
         notifier().error(this, QStringLiteral("Cannot paste %1 rows from row %2: the grid has %3 rows.")
-                                   .arg(count)
-                                   .arg(row + m_schema.grids.at(grid).rowNumberBase)
-                                   .arg(m_data.at(grid).rowCount()));
+                                       .arg(count)
+                                       .arg(row + m_schema.grids.at(grid).rowNumberBase)
+                                       .arg(m_data.at(grid).rowCount()));
         return;
     }
     switch (decidePasteRows(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {

@@ -40,6 +40,10 @@ class TableGridView;
 // the changes a subclass makes before refreshGrid. A showing starts a fresh stack, OK clears
 // it. The row buttons act on every row the selection touches; Ctrl+F opens a find bar over
 // the grids that searches the shown columns of every tab.
+//
+// A window whose grids are not one table file (a list of records above the records' own grids)
+// keeps all of this and replaces three things through the protected hooks: where the grids
+// go, what a showing loads, and what OK checks and saves.
 class TableWindow : public QDialog, public LanguageAware
 {
     Q_OBJECT
@@ -80,7 +84,8 @@ public:
     TableGridView *gridView(int grid) const;
     // gridView with any open cell edit committed.
     TableGridView *editedView(int grid) const;
-    int activeGrid() const;
+    // The grid the row buttons and Find act on: the one on the current tab.
+    virtual int activeGrid() const;
     QString filePath() const;
 
     QUndoStack *undoStack() const { return m_undoStack; }
@@ -92,6 +97,29 @@ public:
     bool findNext(bool forward);
 
 protected:
+    // For a window that lays out its grids itself (a list above tabs, labels between): the
+    // constructor leaves the grids out of the body, and the subclass puts every gridView(g) into
+    // bodyLayout() and overrides showGrid and activeGrid to match its layout.
+    enum class GridPlacement { OneOrTabs, BySubclass };
+    TableWindow(Session &session, RowClipboard &clipboard, const TableSchema &schema, GridPlacement placement,
+                QWidget *parent);
+    // The window's body below the title panel: the toolbar and the find bar, then the grids.
+    QVBoxLayout *bodyLayout() const { return m_body; }
+    // Brings a grid into view (its tab): undo and redo, Find and a failed check call it.
+    virtual void showGrid(int grid);
+    // What a showing puts into the grids while no model shows them; shown and data are the
+    // window's schema and cells (one grid each per grid of the schema). By default: the schema
+    // prepared from the project, every cell at its start text, then the table file (or the
+    // caller's rows). Returns what to tell the user, empty when everything loaded.
+    virtual QString loadGrids(TableSchema &shown, TableData &data);
+    // What OK does before the window closes: by default the checks, then the table file (after
+    // asking when it did not load whole) and the schema's afterSave. False keeps the window
+    // open; whatever refused has said why.
+    virtual bool checkAndSave();
+    // The grid shows other cells from now on (another record of a list above it): a fresh start
+    // like a showing, no undo step. Showing other cells clears the undo stack, whose steps name
+    // rows of the cells shown before.
+    void replaceGrid(int grid, const TableGrid &cells);
     void showEvent(QShowEvent *event) override;
     Notifier &notifier() { return *m_notifier; }
     Session &session() { return m_session; }
@@ -127,6 +155,7 @@ private:
     Notifier *m_notifier = &m_standardNotifier;
 
     QLabel *m_description = nullptr;
+    QVBoxLayout *m_body = nullptr;
     QTabWidget *m_tabs = nullptr;
     QList<TableGridModel *> m_models;
     QList<TableGridView *> m_views;

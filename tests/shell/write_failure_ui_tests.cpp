@@ -104,7 +104,8 @@ TEST(WriteFailures, EveryWindowReportsThemAndKeepsTheOldFile)
          }},
         {"offsets window", "DNETM_DefOff.xml",
          [](Desktop &d) {
-             tables::TFDefOffset window(d.session);
+             tables::RowClipboard clipboard;
+             tables::TFDefOffset window(d.session, clipboard);
              window.setNotifier(&d.prompter);
              window.show();
              clickOk(&window);

@@ -4,6 +4,7 @@
 #include "tables/devicenet/devicenet_offsets_window.h"
 #include "tables/grid_test_support.h"
 #include "tables/table_checks.h"
+#include "tables/table_find_bar.h"
 #include "tables/table_grid_model.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_window.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -307,7 +309,7 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
               test::readAll(test::dataDir() + QStringLiteral("/tables/gui_DNETM_Net.xml")));
 
     prompter.errors.clear();
-    TFDefOffset offsets(session);
+    TFDefOffset offsets(session, clipboard);
     offsets.setNotifier(&prompter);
     offsets.show();
     EXPECT_TRUE(prompter.errors.isEmpty());
@@ -370,7 +372,7 @@ TEST_F(TableWindowTest, DeviceNetNetworkAndOffsetsFilledThroughTheWindows)
 
 TEST_F(TableWindowTest, OffsetsWithoutNetworkShowNothingAndSaveAnEmptyRoot)
 {
-    TFDefOffset offsets(session);
+    TFDefOffset offsets(session, clipboard);
     offsets.setNotifier(&prompter);
     offsets.show();
     EXPECT_EQ(child<TableGridView>(offsets, "ASG_Slave")->model()->rowCount(), 0);
@@ -380,6 +382,115 @@ TEST_F(TableWindowTest, OffsetsWithoutNetworkShowNothingAndSaveAnEmptyRoot)
     QTest::mouseClick(child<QPushButton>(offsets, "Btn_OK"), Qt::LeftButton);
     const QByteArray saved = test::readAll(projectFile("DNETM_DefOff.xml"));
     EXPECT_TRUE(saved == "<Define_Offset/><!--SW_VERSION = 1.102-->") << saved.constData();
+}
+
+// The three slaves of the fixture files (IDs 1, 10 and 63).
+class OffsetsWindowTest : public TableWindowTest
+{
+protected:
+    OffsetsWindowTest()
+    {
+        for (const char *name : {"DNETM_Net.xml", "DNETM_DefOff.xml"})
+            test::writeAll(projectFile(name),
+                           test::readAll(test::dataDir() + QStringLiteral("/tables/") + QString::fromLatin1(name)));
+        offsets.setNotifier(&prompter);
+        offsets.show();
+    }
+
+    void clickSlave(int row)
+    {
+        QTest::mouseClick(slaves->viewport(), Qt::LeftButton, {},
+                          slaves->visualRect(slaves->model()->index(row, 1)).center());
+    }
+    static QString text(TableGridView *view, int row, int column)
+    {
+        return view->model()->index(row, column).data().toString();
+    }
+
+    TFDefOffset offsets{session, clipboard};
+    TableGridView *slaves = child<TableGridView>(offsets, "ASG_Slave");
+    TableGridView *byteIn = child<TableGridView>(offsets, "ASG_ByteIN");
+    TableGridView *byteOut = child<TableGridView>(offsets, "ASG_ByteOUT");
+    QTabWidget *pages = child<QTabWidget>(offsets, "PC_Byte");
+};
+
+TEST_F(OffsetsWindowTest, UndoNeverAppliesAStepToAnotherSlave)
+{
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+    ASSERT_EQ(slaves->model()->rowCount(), 3);
+    QUndoStack *undo = offsets.undoStack();
+
+    // Within one slave the steps undo and redo; undoing a step of the hidden tab shows it.
+    typeIntoCell(byteIn, 0, 2, QStringLiteral("first"));
+    pages->setCurrentIndex(1);
+    chooseInCell(byteOut, 1, 1, QStringLiteral("5"));
+    pages->setCurrentIndex(0);
+    ASSERT_EQ(undo->count(), 2);
+    undo->undo();
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(text(byteOut, 1, 1), QStringLiteral("None"));
+    undo->redo();
+    EXPECT_EQ(text(byteOut, 1, 1), QStringLiteral("5"));
+
+    // Another slave starts with nothing to undo or redo.
+    clickSlave(2);
+    EXPECT_EQ(offsets.selectedSlave(), 2);
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_FALSE(undo->canRedo());
+    ASSERT_EQ(byteIn->model()->rowCount(), 1);
+    EXPECT_EQ(text(byteIn, 0, 2), QString());
+    undo->undo();
+    EXPECT_EQ(text(byteIn, 0, 2), QString());
+    typeIntoCell(byteIn, 0, 2, QStringLiteral("drive"));
+    EXPECT_TRUE(undo->canUndo());
+    pages->setCurrentIndex(0);
+    offsets.grab().save(screenshotPath("devicenet_offsets_three_slaves.png"));
+
+    // Back on the first slave its edits are there, and the step made on slave 63 is gone.
+    clickSlave(0);
+    EXPECT_FALSE(undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(text(byteIn, 0, 2), QStringLiteral("first"));
+    EXPECT_EQ(text(byteOut, 1, 1), QStringLiteral("5"));
+    EXPECT_EQ(offsets.offsets().slaves().at(2).SL_ByteIN_M, QStringList{QStringLiteral("drive")});
+
+    QTest::mouseClick(child<QPushButton>(offsets, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(offsets.result(), QDialog::Accepted);
+    const QByteArray saved = test::readAll(projectFile("DNETM_DefOff.xml"));
+    EXPECT_TRUE(saved.contains("<row Offset=\"0\" Mnemonic=\"first\"/>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<row Offset=\"5\" Mnemonic=\"\"/>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<row Offset=\"None\" Mnemonic=\"drive\"/>")) << saved.constData();
+}
+
+TEST_F(OffsetsWindowTest, FindSearchesTheSlaveListAndTheSelectedSlavesBytes)
+{
+    offsets.showFindBar();
+    ASSERT_TRUE(offsets.findBar()->isVisible());
+    offsets.findBar()->textEdit()->setText(QStringLiteral("o0"));
+    EXPECT_TRUE(offsets.findNext(true));
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(offsets.activeGrid(), int(TFDefOffset::ByteOutGrid));
+    EXPECT_EQ(byteOut->currentIndex(), byteOut->model()->index(0, 2));
+    // A slave found in the list is the selected slave.
+    offsets.findBar()->textEdit()->setText(QStringLiteral("Drive"));
+    EXPECT_TRUE(offsets.findNext(true));
+    EXPECT_EQ(slaves->currentIndex(), slaves->model()->index(2, 4));
+    EXPECT_EQ(offsets.selectedSlave(), 2);
+    EXPECT_EQ(byteOut->model()->rowCount(), 1);
+}
+
+TEST_F(TableWindowTest, OffsetsLoadErrorIsShownAndTheNetworkStillListed)
+{
+    test::writeAll(projectFile("DNETM_Net.xml"),
+                   test::readAll(test::dataDir() + QStringLiteral("/tables/DNETM_Net.xml")));
+    test::writeAll(projectFile("DNETM_DefOff.xml"), "<Define_Offset><Nodo_DNET>");
+    TFDefOffset offsets(session, clipboard);
+    offsets.setNotifier(&prompter);
+    offsets.show();
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("DNETM_DefOff.xml")))
+        << prompter.errors.first().toStdString();
+    EXPECT_EQ(child<TableGridView>(offsets, "ASG_Slave")->model()->rowCount(), 3);
 }
 
 TEST_F(TableWindowTest, IncompleteFileIsToldOnShowAndOkAsksBeforeReplacingIt)

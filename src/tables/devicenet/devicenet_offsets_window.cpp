@@ -2,16 +2,12 @@
 
 #include "project/session.h"
 #include "tables/devicenet/devicenet_files.h"
-#include "tables/table_grid_model.h"
 #include "tables/table_grid_view.h"
 #include "tables/table_registry.h"
-#include "tables/table_window_style.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,13 +25,40 @@ ColumnDescriptor column(ColumnKind kind, int headerEntry)
     return descriptor;
 }
 
-GridSchema byteSchema(const char *objectName, int byteEntry, int offsetEntry, int mnemonicEntry)
+GridSchema byteSchema(const char *objectName, int tabEntry, int byteEntry, int offsetEntry, int mnemonicEntry)
 {
     GridSchema schema;
     schema.objectName = QString::fromLatin1(objectName);
+    schema.tabEntry = tabEntry;
     schema.rowNumberBase = 0;
     schema.numberHeaderEntry = byteEntry;
     schema.columns = {column(ColumnKind::List, offsetEntry), column(ColumnKind::Mnemonic, mnemonicEntry)};
+    return schema;
+}
+
+// The window's grids in the order of TFDefOffset::Grid. The rows and the offsets' choices come
+// from the files at each showing; the window never writes the grids as a table file.
+TableSchema offsetsSchema()
+{
+    GridSchema slaves;
+    slaves.objectName = QStringLiteral("ASG_Slave");
+    slaves.showRowNumbers = false;
+    slaves.readOnly = true;
+    slaves.columns = {column(ColumnKind::Number, 572), column(ColumnKind::Number, 573), column(ColumnKind::Number, 574),
+                      column(ColumnKind::Mnemonic, 575)};
+
+    TableSchema schema;
+    schema.fileName = devicenet::kOffsetsFile;
+    schema.rootElement = QStringLiteral("Define_Offset");
+    schema.grids = {slaves, byteSchema("ASG_ByteIN", 570, 576, 577, 578),
+                    byteSchema("ASG_ByteOUT", 571, 579, 580, 581)};
+    schema.texts.title = 562;
+    schema.texts.caption = 563;
+    schema.texts.ok = 564;
+    schema.texts.cancel = 565;
+    schema.rowOperations = false;
+    schema.clientWidth = 620;
+    schema.windowObjectName = QStringLiteral("FDefOffset");
     return schema;
 }
 
@@ -59,46 +82,22 @@ void storeByteGrid(const TableGrid &grid, QStringList &offsets, QStringList &mne
 
 } // namespace
 
-TFDefOffset::TFDefOffset(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+TFDefOffset::TFDefOffset(Session &session, RowClipboard &clipboard, QWidget *parent)
+    : TableWindow(session, clipboard, offsetsSchema(), GridPlacement::BySubclass, parent)
 {
-    setObjectName(QStringLiteral("FDefOffset"));
-    setModal(true);
-    applyTableWindowStyle(this);
-
-    m_slaveSchema.objectName = QStringLiteral("ASG_Slave");
-    m_slaveSchema.showRowNumbers = false;
-    m_slaveSchema.readOnly = true;
-    m_slaveSchema.columns = {column(ColumnKind::Number, 572), column(ColumnKind::Number, 573),
-                             column(ColumnKind::Number, 574), column(ColumnKind::Mnemonic, 575)};
-    m_byteInSchema = byteSchema("ASG_ByteIN", 576, 577, 578);
-    m_byteOutSchema = byteSchema("ASG_ByteOUT", 579, 580, 581);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
-    layout->addWidget(makeTitlePanel(this, session.model().configuratorCode, &m_description));
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 6, 12, 0);
-    layout->addLayout(body, 1);
-
-    auto makeView = [this, &session](const GridSchema &schema, TableGrid *grid, TableGridModel *&model) {
-        model = new TableGridModel(session.texts(), this);
-        auto *view = new TableGridView(this);
-        view->setObjectName(schema.objectName);
-        model->setGrid(&schema, grid);
-        view->setGridModel(model);
-        return view;
-    };
+    QVBoxLayout *body = bodyLayout();
 
     m_selectLabel = new QLabel(this);
     m_selectLabel->setObjectName(QStringLiteral("L_Select_Slave"));
     body->addWidget(m_selectLabel);
-    m_slaveView = makeView(m_slaveSchema, &m_slaveGrid, m_slaveModel);
-    m_slaveView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_slaveView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_slaveView->horizontalHeader()->setStretchLastSection(true);
-    m_slaveView->setMinimumHeight(170);
-    body->addWidget(m_slaveView, 2);
-    connect(m_slaveView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    TableGridView *slaveView = gridView(SlaveGrid);
+    slaveView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    slaveView->setSelectionMode(QAbstractItemView::SingleSelection);
+    slaveView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    slaveView->horizontalHeader()->setStretchLastSection(true);
+    slaveView->setMinimumHeight(170);
+    body->addWidget(slaveView, 2);
+    connect(slaveView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && current.row() != m_selected)
                     selectSlave(current.row());
@@ -116,140 +115,130 @@ TFDefOffset::TFDefOffset(Session &session, QWidget *parent) : QDialog(parent), m
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PC_Byte"));
-    m_byteInView = makeView(m_byteInSchema, &m_byteInGrid, m_byteInModel);
-    m_byteOutView = makeView(m_byteOutSchema, &m_byteOutGrid, m_byteOutModel);
-    for (TableGridView *view : {m_byteInView, m_byteOutView})
-        view->horizontalHeader()->setStretchLastSection(true);
-    m_pages->addTab(m_byteInView, QString());
-    m_pages->addTab(m_byteOutView, QString());
+    for (const int grid : {ByteInGrid, ByteOutGrid}) {
+        gridView(grid)->horizontalHeader()->setStretchLastSection(true);
+        m_pages->addTab(gridView(grid), QString());
+    }
     body->addWidget(m_pages, 3);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) { m_active = ByteInGrid + page; });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 0);
-    buttons->addStretch(1);
-    m_ok = makeWindowButton(this, "Btn_OK");
-    m_cancel = makeWindowButton(this, "Btn_Cancel");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Find and the row keys act on the grid the user was last in.
+    for (const int grid : {SlaveGrid, ByteInGrid, ByteOutGrid})
+        gridView(grid)->installEventFilter(this);
 
     resize(620, 660);
     Set_Lang();
 }
 
-TFDefOffset::~TFDefOffset()
-{
-    // A visible dialog hides its children on destruction, and the grid headers then ask their
-    // models for texts from schemas that are members of this class: hide while they still exist.
-    hide();
-}
-
-void TFDefOffset::setNotifier(Notifier *notifier)
-{
-    m_notifier = notifier ? notifier : &m_standardNotifier;
-}
-
 void TFDefOffset::Set_Lang()
 {
-    setWindowTitle(m_session.text(562));
-    m_description->setText(m_session.text(563));
-    m_ok->setText(m_session.text(564));
-    m_cancel->setText(m_session.text(565));
-    m_selectLabel->setText(m_session.text(566));
-    m_positionLabel->setText(m_session.text(567));
-    m_noneLabel->setText(m_session.text(568) + QStringLiteral(" \"None\" ") + m_session.text(569));
-    m_pages->setTabText(0, m_session.text(570));
-    m_pages->setTabText(1, m_session.text(571));
-    for (TableGridModel *model : {m_slaveModel, m_byteInModel, m_byteOutModel})
-        model->retranslate();
+    TableWindow::Set_Lang();
+    m_selectLabel->setText(session().text(566));
+    m_positionLabel->setText(session().text(567));
+    m_noneLabel->setText(session().text(568) + QStringLiteral(" \"None\" ") + session().text(569));
+    m_pages->setTabText(0, session().text(schema().grids.at(ByteInGrid).tabEntry));
+    m_pages->setTabText(1, session().text(schema().grids.at(ByteOutGrid).tabEntry));
 }
 
-void TFDefOffset::showEvent(QShowEvent *event)
+bool TFDefOffset::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
+    if (event->type() == QEvent::FocusIn)
+        for (const int grid : {SlaveGrid, ByteInGrid, ByteOutGrid})
+            if (watched == gridView(grid))
+                m_active = grid;
+    return TableWindow::eventFilter(watched, event);
 }
 
-void TFDefOffset::FormShow()
+int TFDefOffset::activeGrid() const
 {
-    m_selected = -1;
-    const Status loaded = m_offsets.load(tableFilePath(m_session, QStringLiteral("ParGen.xml")),
-                                         tableFilePath(m_session, devicenet::kNetworkFile),
-                                         tableFilePath(m_session, devicenet::kOffsetsFile));
-    m_byteInSchema.columns[0].listEntries = m_offsets.inputChoices();
-    m_byteOutSchema.columns[0].listEntries = m_offsets.outputChoices();
+    return m_active;
+}
+
+void TFDefOffset::showGrid(int grid)
+{
+    if (grid == ByteInGrid || grid == ByteOutGrid)
+        m_pages->setCurrentIndex(grid - ByteInGrid);
+    if (grid >= SlaveGrid && grid <= ByteOutGrid)
+        m_active = grid;
+}
+
+QString TFDefOffset::loadGrids(TableSchema &shown, TableData &data)
+{
+    const Status loaded = m_offsets.load(tableFilePath(session(), QStringLiteral("ParGen.xml")),
+                                         tableFilePath(session(), devicenet::kNetworkFile),
+                                         tableFilePath(session(), devicenet::kOffsetsFile));
+    shown.grids[ByteInGrid].columns[0].listEntries = m_offsets.inputChoices();
+    shown.grids[ByteOutGrid].columns[0].listEntries = m_offsets.outputChoices();
 
     const QList<TSlave_DN> &slaves = m_offsets.slaves();
-    m_slaveSchema.rowCount = int(slaves.size());
-    m_slaveGrid = TableGrid(m_slaveSchema);
+    shown.grids[SlaveGrid].rowCount = int(slaves.size());
+    TableGrid slaveGrid(shown.grids.at(SlaveGrid));
     for (int row = 0; row < slaves.size(); ++row) {
         const TSlave_DN &slave = slaves.at(row);
-        m_slaveGrid.setRowCells(row, {QString::number(slave.ID), QString::number(slave.ByteIN),
-                                      QString::number(slave.ByteOUT), slave.Mnemonic});
+        slaveGrid.setRowCells(row, {QString::number(slave.ID), QString::number(slave.ByteIN),
+                                    QString::number(slave.ByteOUT), slave.Mnemonic});
     }
-    m_slaveModel->setGrid(&m_slaveSchema, &m_slaveGrid);
-    fillByteGrids();
+    // The first slave is the selected one; the slave list's cursor goes to it with the showing.
+    m_selected = slaves.isEmpty() ? -1 : 0;
+    TableGrid byteIn(0, 2);
+    TableGrid byteOut(0, 2);
+    if (m_selected >= 0) {
+        byteIn = byteGrid(slaves.first().SL_ByteIN, slaves.first().SL_ByteIN_M);
+        byteOut = byteGrid(slaves.first().SL_ByteOUT, slaves.first().SL_ByteOUT_M);
+    }
+    shown.grids[ByteInGrid].rowCount = byteIn.rowCount();
+    shown.grids[ByteOutGrid].rowCount = byteOut.rowCount();
+    data = {slaveGrid, byteIn, byteOut};
+
     m_pages->setCurrentIndex(0);
-    if (!slaves.isEmpty())
-        m_slaveView->setCurrentIndex(m_slaveModel->index(0, 1)); // selects the first slave
-    if (!loaded)
-        m_notifier->error(this, loaded.error().message);
+    m_active = SlaveGrid;
+    return loaded ? QString() : loaded.error().message;
 }
 
 void TFDefOffset::storeByteGrids()
 {
     if (m_selected < 0 || m_selected >= m_offsets.slaves().size())
         return;
-    m_byteInView->commitPendingEdit();
-    m_byteOutView->commitPendingEdit();
+    editedView(ByteInGrid);
+    editedView(ByteOutGrid);
     TSlave_DN &slave = m_offsets.slaves()[m_selected];
-    storeByteGrid(m_byteInGrid, slave.SL_ByteIN, slave.SL_ByteIN_M);
-    storeByteGrid(m_byteOutGrid, slave.SL_ByteOUT, slave.SL_ByteOUT_M);
+    storeByteGrid(tableData().at(ByteInGrid), slave.SL_ByteIN, slave.SL_ByteIN_M);
+    storeByteGrid(tableData().at(ByteOutGrid), slave.SL_ByteOUT, slave.SL_ByteOUT_M);
 }
 
 void TFDefOffset::fillByteGrids()
 {
-    if (m_selected >= 0 && m_selected < m_offsets.slaves().size()) {
-        const TSlave_DN &slave = m_offsets.slaves().at(m_selected);
-        m_byteInGrid = byteGrid(slave.SL_ByteIN, slave.SL_ByteIN_M);
-        m_byteOutGrid = byteGrid(slave.SL_ByteOUT, slave.SL_ByteOUT_M);
-    } else {
-        m_byteInGrid = TableGrid(0, 2);
-        m_byteOutGrid = TableGrid(0, 2);
-    }
-    m_byteInSchema.rowCount = m_byteInGrid.rowCount();
-    m_byteOutSchema.rowCount = m_byteOutGrid.rowCount();
-    m_byteInModel->setGrid(&m_byteInSchema, &m_byteInGrid);
-    m_byteOutModel->setGrid(&m_byteOutSchema, &m_byteOutGrid);
+    if (m_selected < 0 || m_selected >= m_offsets.slaves().size())
+        return;
+    const TSlave_DN &slave = m_offsets.slaves().at(m_selected);
+    replaceGrid(ByteInGrid, byteGrid(slave.SL_ByteIN, slave.SL_ByteIN_M));
+    replaceGrid(ByteOutGrid, byteGrid(slave.SL_ByteOUT, slave.SL_ByteOUT_M));
 }
 
 void TFDefOffset::selectSlave(int row)
 {
-    if (row < 0 || row >= m_offsets.slaves().size())
+    if (row < 0 || row >= m_offsets.slaves().size() || row == m_selected)
         return;
     storeByteGrids();
     m_selected = row;
-    if (m_slaveView->currentIndex().row() != row)
-        m_slaveView->setCurrentIndex(m_slaveModel->index(row, 1));
+    TableGridView *slaveView = gridView(SlaveGrid);
+    if (slaveView->currentIndex().row() != row)
+        slaveView->setCurrentIndex(slaveView->model()->index(row, 1));
     fillByteGrids();
 }
 
-bool TFDefOffset::Btn_OKClick()
+bool TFDefOffset::checkAndSave()
 {
     storeByteGrids();
-    if (const std::optional<QString> message = m_offsets.checkMessage(m_session.texts())) {
-        m_notifier->error(this, *message);
+    if (const std::optional<QString> message = m_offsets.checkMessage(session().texts())) {
+        notifier().error(this, *message);
         return false;
     }
-    const Status saved = m_offsets.save(tableFilePath(m_session, devicenet::kOffsetsFile), m_session.model().swVersion);
+    const Status saved = m_offsets.save(tableFilePath(session(), devicenet::kOffsetsFile), session().model().swVersion);
     if (!saved) {
-        m_notifier->error(this, saved.error().message);
+        notifier().error(this, saved.error().message);
         return false;
     }
-    accept();
     return true;
 }
 

@@ -1,82 +1,61 @@
 #pragma once
 
-#include "lang/language_aware.h"
 #include "tables/devicenet/devicenet_offsets.h"
-#include "tables/table_grid.h"
-#include "widgets/notifier.h"
+#include "tables/table_window.h"
 
-#include <QDialog>
-
+class QEvent;
 class QLabel;
-class QPushButton;
 class QTabWidget;
 
-namespace tessaro {
-class Session;
-}
-
 namespace tessaro::tables {
-
-class TableGridModel;
-class TableGridView;
 
 // DeviceNet offsets (model type 1): for every byte of every slave of the saved network, its
 // place in the PROFINET input or output area, kept in DNETM_DefOff.xml. The slave records
 // are rebuilt from the files on every showing.
-class TFDefOffset : public QDialog, public LanguageAware
+//
+// Three grids: the slaves (read-only, on top) and, in the tabs below, the input and output
+// bytes of the slave selected there. The byte grids edit that slave's record; selecting
+// another slave stores them into the record and shows the other one's bytes. The undo stack
+// starts afresh then, so that no step lands on the bytes of another slave.
+class TFDefOffset : public TableWindow
 {
     Q_OBJECT
 
 public:
-    explicit TFDefOffset(Session &session, QWidget *parent = nullptr);
-    ~TFDefOffset() override;
+    enum Grid { SlaveGrid = 0, ByteInGrid = 1, ByteOutGrid = 2 };
 
-    void setNotifier(Notifier *notifier);
+    TFDefOffset(Session &session, RowClipboard &clipboard, QWidget *parent = nullptr);
+
     void Set_Lang() override;
 
-    void FormShow();
-    // Stores the byte grids into the selected slave, then shows the clicked one's bytes.
+    // Stores the byte grids into the selected slave, then shows the given one's bytes.
     void selectSlave(int row);
     int selectedSlave() const { return m_selected; }
-    // Stores the byte grids, checks the output offsets and writes the file; false when refused.
-    bool Btn_OKClick();
-
     const devicenet::DeviceNetOffsets &offsets() const { return m_offsets; }
 
+    // The grid last focused: the slave list or the byte grid of the current tab.
+    int activeGrid() const override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showGrid(int grid) override;
+    // The slave records from ParGen.xml, the network file and the offsets file.
+    QString loadGrids(TableSchema &shown, TableData &data) override;
+    // Stores the byte grids, checks the output offsets and writes the offsets file.
+    bool checkAndSave() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void storeByteGrids();
     void fillByteGrids();
 
-    Session &m_session;
     devicenet::DeviceNetOffsets m_offsets;
     int m_selected = -1;
+    int m_active = SlaveGrid;
 
-    GridSchema m_slaveSchema;
-    GridSchema m_byteInSchema;
-    GridSchema m_byteOutSchema;
-    TableGrid m_slaveGrid;
-    TableGrid m_byteInGrid;
-    TableGrid m_byteOutGrid;
-
-    Notifier m_standardNotifier;
-    Notifier *m_notifier = &m_standardNotifier;
-
-    QLabel *m_description = nullptr;
     QLabel *m_selectLabel = nullptr;
     QLabel *m_positionLabel = nullptr;
     QLabel *m_noneLabel = nullptr;
-    TableGridModel *m_slaveModel = nullptr;
-    TableGridModel *m_byteInModel = nullptr;
-    TableGridModel *m_byteOutModel = nullptr;
-    TableGridView *m_slaveView = nullptr;
-    TableGridView *m_byteInView = nullptr;
-    TableGridView *m_byteOutView = nullptr;
     QTabWidget *m_pages = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancel = nullptr;
 };
 
 } // namespace tessaro::tables
