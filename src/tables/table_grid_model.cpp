@@ -11,6 +11,15 @@ namespace tessaro::tables {
 namespace {
 
 const QColor kFixedCellColour(0xf1, 0xec, 0xdc);
+constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+// Numbers line up on their last digit, as in a spreadsheet; text, list and mnemonic cells read
+// from the left. A check box is centred by the delegate, whatever its alignment says.
+Qt::Alignment cellAlignment(ColumnKind kind)
+{
+    return kind == ColumnKind::Number ? kNumberAlignment : kTextAlignment;
+}
 
 // One change of rows of a grid, recorded after it was made: the first redo is the change
 // itself and does nothing.
@@ -164,12 +173,14 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole)
             return rowLabel(index.row());
         if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
+            return int(kNumberAlignment);
         if (role == Qt::BackgroundRole)
             return kFixedCellColour; // reads as the fixed column it is
         return {};
     }
     const ColumnDescriptor *column = descriptor(index);
+    if (role == Qt::TextAlignmentRole)
+        return int(column ? cellAlignment(column->kind) : kTextAlignment);
     const QString &text = m_grid->cell(index.row(), dataColumn(index.column()));
     if (column && column->kind == ColumnKind::CheckBox) {
         if (role == Qt::CheckStateRole)

@@ -18,7 +18,8 @@ namespace tessaro::tables {
 // The item model of one grid: column 0 the row numbers (or the grid's row labels), then the
 // data columns of the schema over the cells of a TableGrid that the window owns. Check-box
 // cells show as tick boxes and hold "Y" or "N"; an untouched one stays empty. Read-only
-// columns are shown but not editable. With an undo stack, every change of the cells (typing,
+// columns are shown but not editable. Number cells and the row numbers align right, the
+// other cells left. With an undo stack, every change of the cells (typing,
 // ticking, changeRows) is one step on it.
 class TableGridModel : public QAbstractTableModel
 {

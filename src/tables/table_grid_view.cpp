@@ -6,6 +6,7 @@
 #include "widgets/notifier.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
@@ -14,6 +15,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -75,6 +79,9 @@ QWidget *TableCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         edit->setObjectName(QStringLiteral("CellEditor"));
         if (column->maxLength > 0)
             edit->setMaxLength(column->maxLength);
+        // Typing happens where the text stands: a number at the right.
+        const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+        edit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
         return edit;
     }
     }
@@ -116,6 +123,83 @@ void TableCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+QRect TableCellDelegate::checkIndicatorRect(const QStyleOptionViewItem &option) const
+{
+    QStyleOptionViewItem probe = option;
+    probe.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The style places the indicator at the start of the cell; only its size is kept.
+    const QSize size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &probe, widget).size();
+    return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+}
+
+void TableCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const ColumnDescriptor *column = descriptor(index);
+    if (!column || column->kind != ColumnKind::CheckBox) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The cell as the style draws it (background, selection, focus), without its indicator...
+    QStyleOptionViewItem background = cell;
+    background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    background.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    // ...which then goes in the middle.
+    QStyleOptionViewItem check = cell;
+    check.rect = checkIndicatorRect(cell);
+    check.state &= ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+    switch (cell.checkState) {
+    case Qt::Unchecked:
+        check.state |= QStyle::State_Off;
+        break;
+    case Qt::PartiallyChecked:
+        check.state |= QStyle::State_NoChange;
+        break;
+    case Qt::Checked:
+        check.state |= QStyle::State_On;
+        break;
+    }
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+bool TableCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index)
+{
+    const ColumnDescriptor *column = descriptor(index);
+    if (!column || column->kind != ColumnKind::CheckBox)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const Qt::ItemFlags flags = model->flags(index);
+    if (!flags.testFlag(Qt::ItemIsUserCheckable) || !flags.testFlag(Qt::ItemIsEnabled))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        // The whole cell is the target, not just the indicator; a press elsewhere dragged here
+        // or one that extended the selection toggles nothing.
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()) ||
+            m_view->m_pressedIndex != index || m_view->m_pressExtends)
+            return false;
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Select)
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
 bool TableCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
     auto *editor = qobject_cast<QWidget *>(object);
@@ -143,6 +227,8 @@ TableGridView::TableGridView(QWidget *parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // A wider window gives the room to the last shown column; the others keep their widths.
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
         if (autoSizeOnDoubleClick())
             resizeColumnToContents(section);
@@ -180,6 +266,11 @@ void TableGridView::setGridModel(TableGridModel *model)
     setModel(model);
     connect(model, &QAbstractItemModel::modelReset, this, &TableGridView::applyColumnLayout);
     connect(model, &QAbstractItemModel::modelReset, this, &TableGridView::updateActions);
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (orientation == Qt::Horizontal)
+                    fitHeaders(first, last);
+            });
     // After an undo or redo the cursor goes where the rows changed, and the rows show.
     connect(model, &TableGridModel::rowsPutBack, this, [this](int first, int) {
         const int column = currentIndex().isValid() ? currentIndex().column() : 1;
@@ -216,29 +307,76 @@ void TableGridView::applyColumnLayout()
 {
     if (!m_model || !m_model->schema())
         return;
-    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    // Whoever laid the columns out may size a window from them right away (adding up the
+    // column widths): they get the columns' own widths, and the last column stretches to the
+    // room left once control is back in the event loop.
+    horizontalHeader()->setStretchLastSection(false);
+    QTimer::singleShot(0, this, [this] { horizontalHeader()->setStretchLastSection(true); });
+    m_layoutWidths.clear();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int data = TableGridModel::dataColumn(column);
         const ColumnDescriptor *descriptor = data < 0 ? nullptr : &m_model->schema()->columns.at(data);
         const bool hidden = descriptor ? descriptor->kind == ColumnKind::Hidden || !descriptor->visible
                                        : !m_model->schema()->showRowNumbers;
         setColumnHidden(column, hidden);
-        if (descriptor && descriptor->width > 0) {
-            setColumnWidth(column, descriptor->width);
-            continue;
-        }
-        const QString header = m_model->headerData(column, Qt::Horizontal).toString();
-        int width = metrics.horizontalAdvance(header) + 24;
-        if (column == 0)
-            width = qMax(width, metrics.horizontalAdvance(QStringLiteral("0000")) + 16);
-        else if (data >= 0 && m_model->schema()->columns.at(data).kind == ColumnKind::Mnemonic)
-            width = qMax(width, 200);
-        else if (data >= 0 && m_model->schema()->columns.at(data).kind == ColumnKind::List)
-            width = qMax(width, 100);
-        else
-            width = qMax(width, 70);
-        setColumnWidth(column, width);
+        m_layoutWidths.append(layoutWidth(column));
+        setColumnWidth(column, m_layoutWidths.last());
     }
+}
+
+int TableGridView::layoutWidth(int column) const
+{
+    if (!m_model || !m_model->schema() || column < 0 || column >= m_model->columnCount())
+        return 0;
+    const int data = TableGridModel::dataColumn(column);
+    const ColumnDescriptor *descriptor = data < 0 ? nullptr : &m_model->schema()->columns.at(data);
+    const QHeaderView *header = horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    const QString text = m_model->headerData(column, Qt::Horizontal).toString();
+    int width = 0;
+    if (descriptor && descriptor->width > 0)
+        width = descriptor->width;
+    else if (column == 0)
+        width = qMax(metrics.horizontalAdvance(text) + 24, metrics.horizontalAdvance(QStringLiteral("0000")) + 16);
+    else if (descriptor->kind == ColumnKind::Mnemonic)
+        width = qMax(metrics.horizontalAdvance(text) + 24, 200);
+    else if (descriptor->kind == ColumnKind::List)
+        width = qMax(metrics.horizontalAdvance(text) + 24, 100);
+    else
+        width = qMax(metrics.horizontalAdvance(text) + 24, 70);
+    // The header text whole: the header's own measure (its font, margins and style) of a shown
+    // section; a hidden section has none, so its text and the style's margins.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int textWidth = header->isSectionHidden(column) ? metrics.horizontalAdvance(text) + 4 * margin
+                                                          : header->sectionSizeHint(column);
+    return qMax(width, textWidth);
+}
+
+void TableGridView::fitHeaders(int first, int last)
+{
+    if (!m_model || !m_model->schema() || m_layoutWidths.size() != m_model->columnCount())
+        return;
+    for (int column = qMax(0, first); column <= qMin(last, m_model->columnCount() - 1); ++column) {
+        const int width = layoutWidth(column);
+        const int current = columnWidth(column);
+        // A column the user (or the stretch) made wider than its header needs stays as it is.
+        if (current < width || current == m_layoutWidths.at(column))
+            setColumnWidth(column, width);
+        m_layoutWidths[column] = width;
+    }
+}
+
+QSize TableGridView::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int scrollBar =
+        horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : horizontalScrollBar()->sizeHint().height();
+    const int height =
+        margins.top() + margins.bottom() + header + kMinimumRows * verticalHeader()->defaultSectionSize() + scrollBar;
+    hint.setHeight(qMax(hint.height(), height));
+    return hint;
 }
 
 void TableGridView::commitPendingEdit()
@@ -511,6 +649,8 @@ void TableGridView::mousePressEvent(QMouseEvent *event)
 {
     // The row-number column selects whole rows, as a spreadsheet's row headers do.
     const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressedIndex = event->button() == Qt::LeftButton ? index : QModelIndex();
+    m_pressExtends = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     if (!m_model || !index.isValid() || index.column() != 0 || event->button() != Qt::LeftButton) {
         QTableView::mousePressEvent(event);
         return;

@@ -173,7 +173,9 @@ TEST_F(TableWindowTest, EnterJumpsAndHeaderDoubleClickSizesOnlyWhenTheSettingsAs
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(view->currentIndex(), view->model()->index(0, 1));
 
-    window.tableData()[0].setCell(0, 3, QStringLiteral("a much longer mnemonic than the column is wide at all"));
+    // Longer than the last column even as it stretches to the window's width.
+    window.tableData()[0].setCell(
+        0, 3, QStringLiteral("a much longer mnemonic than the column is wide at all, even with all the room it takes"));
     const int before = view->columnWidth(4);
     const QPoint header(view->horizontalHeader()->sectionViewportPosition(4) + 5, 5);
     QTest::mouseDClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);

@@ -18,4 +18,5 @@ target_sources(tessaro_ui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/snmp_trap_window_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modbus_dmx_windows_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_window_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_grid_look_tests.cpp
 )
