@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -307,11 +306,6 @@ void TableGridView::applyColumnLayout()
 {
     if (!m_model || !m_model->schema())
         return;
-    // Whoever laid the columns out may size a window from them right away (adding up the
-    // column widths): they get the columns' own widths, and the last column stretches to the
-    // room left once control is back in the event loop.
-    horizontalHeader()->setStretchLastSection(false);
-    QTimer::singleShot(0, this, [this] { horizontalHeader()->setStretchLastSection(true); });
     m_layoutWidths.clear();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int data = TableGridModel::dataColumn(column);

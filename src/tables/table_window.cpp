@@ -421,7 +421,7 @@ void TableWindow::applyGridLayout()
         int width = 0;
         for (int column = 0; column < view->model()->columnCount(); ++column)
             if (!view->isColumnHidden(column))
-                width += view->columnWidth(column);
+                width += view->layoutWidth(column); // not the stretched width of the last column
         widest = qMax(widest, width);
     }
     const int clientWidth = m_schema.clientWidth > 0 ? m_schema.clientWidth : qBound(560, widest + 60, 1100);
