@@ -19,8 +19,8 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-# The Qt libraries come from dpkg-shlibdeps; the platform plugins are loaded at run time, not
-# linked, so the package names them.
+# The Qt libraries come from dpkg-shlibdeps; the platform plugins and the SVG icon engine that
+# draws the program's images are loaded at run time, not linked, so the package names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev
           libxml2-utils smitools snmp ccache python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "devcomm/advanced_functions_window.h"
 
+#include "common/address_field_width.h"
 #include "devcomm/device_link.h"
 #include "devcomm/poll_list.h"
 #include "project/session.h"
@@ -149,7 +150,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Session &session, Notifier &notifier, QWi
 
     m_addressLabel = makeLabel(this, "L_IP_Address");
     m_address = named(new QLineEdit(this), "E_IP_Address");
-    m_address->setFixedWidth(150);
+    fitDottedAddressField(m_address);
     auto *addressRow = new QHBoxLayout;
     addressRow->addWidget(m_addressLabel);
     addressRow->addWidget(m_address);

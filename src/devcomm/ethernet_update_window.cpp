@@ -1,5 +1,6 @@
 #include "devcomm/ethernet_update_window.h"
 
+#include "common/address_field_width.h"
 #include "common/dotted_address.h"
 #include "devcomm/updater_process.h"
 #include "project/session.h"
@@ -120,7 +121,7 @@ QWidget *TFBootTCP::buildAddressPage()
     for (int i = 0; i < 4; ++i) {
         auto *field = new QLineEdit(QStringLiteral("0"), page);
         field->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
-        field->setFixedWidth(52);
+        fitOctetField(field);
         field->setAlignment(Qt::AlignCenter);
         field->installEventFilter(this);
         m_fields[size_t(i)] = field;

@@ -1,5 +1,6 @@
 #include "mbus/scan_decode_window.h"
 
+#include "common/address_field_width.h"
 #include "mbus/scan_conversion.h"
 #include "mbus/scan_protocol.h"
 #include "mbus/scan_texts.h"
@@ -140,7 +141,7 @@ void TFScanDecode::buildControls()
         m_ip[i] = new QLineEdit(QString::fromLatin1(defaults[i]), ipRow);
         m_ip[i]->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
         m_ip[i]->setMaxLength(3);
-        m_ip[i]->setFixedWidth(44);
+        fitOctetField(m_ip[i]);
         m_ip[i]->installEventFilter(this);
         ipLayout->addWidget(m_ip[i]);
     }

@@ -3,6 +3,7 @@
 // come from that description too.
 #include "params/par_gen_window.h"
 
+#include "common/address_field_width.h"
 #include "params/parameter_set.h"
 #include "project/model_catalogue.h"
 #include "project/session.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace tessaro {
@@ -36,7 +38,7 @@ constexpr int kLabelX = 8;
 constexpr int kFieldX = 156;
 constexpr int kFieldWidth = 132;
 constexpr int kOctetWidth = 30;
-constexpr int kOctetStep = 34;
+constexpr int kOctetGap = 4;
 constexpr int kRowHeight = 21;
 constexpr int kLabelHeight = 30; // two lines fit when a label wraps
 // A three-digit field at the right edge, beside a long check box text.
@@ -242,25 +244,34 @@ void TFParGen::checkEditRow(Box &box, Caption caption, const QString &checkName,
 void TFParGen::octetRows(Box &box, const QString &namePrefix, const QString &keyPrefix, Caption ip, Caption mask,
                          Caption gateway, const QString &gatewayFlagKey, const QString &gatewayCheckName)
 {
+    // Each octet field shows "255" whole in the window's font at any scale. The four end flush
+    // with the other fields; when they need more room, it comes from the captions on their left.
+    const int octetWidth = [this] {
+        QLineEdit probe(m_boxes.last().group);
+        return std::max(kOctetWidth, octetFieldWidth(&probe));
+    }();
+    const int octetStep = octetWidth + kOctetGap;
+    const int octetsX = std::min(kFieldX, kFieldX + kFieldWidth - (3 * octetStep + octetWidth));
+
     QList<QLineEdit *> octets;
     const auto octetRow = [&](Row &row, const QString &part, const QString &keyPart) {
         for (int i = 1; i <= 4; ++i) {
             QLineEdit *edit =
                 addEdit(row, namePrefix + part + QString::number(i), keyPrefix + keyPart + QString::number(i),
-                        kFieldX + (i - 1) * kOctetStep, kOctetWidth);
+                        octetsX + (i - 1) * octetStep, octetWidth);
             edit->setAlignment(Qt::AlignCenter);
             edit->installEventFilter(this);
             octets.append(edit);
         }
     };
     Row &ipRow = addRow(box);
-    addLabel(ipRow, ip);
+    addLabel(ipRow, ip, octetsX - kLabelX - 2);
     octetRow(ipRow, QStringLiteral("IP"), QStringLiteral("IP"));
     Row &maskRow = addRow(box);
-    addLabel(maskRow, mask);
+    addLabel(maskRow, mask, octetsX - kLabelX - 2);
     octetRow(maskRow, QStringLiteral("SM"), QStringLiteral("SM"));
     Row &gatewayRow = addRow(box);
-    QCheckBox *check = addCheck(gatewayRow, gatewayCheckName, gatewayFlagKey, gateway, kFieldX - kLabelX - 4);
+    QCheckBox *check = addCheck(gatewayRow, gatewayCheckName, gatewayFlagKey, gateway, octetsX - kLabelX - 4);
     octetRow(gatewayRow, QStringLiteral("GAT"), QStringLiteral("GAT"));
     for (qsizetype i = 0; i < octets.size(); ++i)
         m_nextOctet.insert(octets.at(i), i + 1 < octets.size() ? octets.at(i + 1) : nullptr);

@@ -36,8 +36,8 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
     // The logo leads to the maker's page, except in the OEM edition, which has none.
     auto *logo = new QToolButton(this);
     logo->setObjectName(QStringLiteral("Img_Logo"));
-    logo->setIcon(QIcon(style::imagePath(catalogue::isOemEdition(type) ? QStringLiteral("brakvel_logo.png")
-                                                                       : QStringLiteral("maker_logo.png"))));
+    logo->setIcon(QIcon(style::imagePath(catalogue::isOemEdition(type) ? QStringLiteral("brakvel_logo.svg")
+                                                                       : QStringLiteral("maker_logo.svg"))));
     logo->setIconSize(QSize(220, 64));
     logo->setFixedSize(232, 72);
     if (catalogue::hasMakerLink(type)) {

@@ -127,9 +127,9 @@ void TFTessaroFirmWare::buildFixedElements()
     style::makeBoldLabel(m_nameConfL2);
     m_nameConfL2->setGeometry(8, 21, 332, 16);
 
-    m_btnInfo = makeTopButton("Btn_Info", QStringLiteral("btn_info.png"), kClientWidth - 3 * 56 - 6);
-    m_btnOpz = makeTopButton("Btn_Opz", QStringLiteral("btn_options.png"), kClientWidth - 2 * 56 - 6);
-    m_btnClose = makeTopButton("Btn_Close", QStringLiteral("btn_close.png"), kClientWidth - 56 - 6);
+    m_btnInfo = makeTopButton("Btn_Info", QStringLiteral("btn_info.svg"), kClientWidth - 3 * 56 - 6);
+    m_btnOpz = makeTopButton("Btn_Opz", QStringLiteral("btn_options.svg"), kClientWidth - 2 * 56 - 6);
+    m_btnClose = makeTopButton("Btn_Close", QStringLiteral("btn_close.svg"), kClientWidth - 56 - 6);
     connect(m_btnInfo, &QToolButton::clicked, this, [this] {
         if (m_about)
             m_about->exec();
@@ -219,9 +219,10 @@ void TFTessaroFirmWare::layoutSteps()
     // The maker's logo (the OEM's for its edition) under the separator.
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Img_Logo"));
-    logo->setPixmap(QPixmap(style::imagePath(catalogue::isOemEdition(type) ? QStringLiteral("brakvel_logo.png")
-                                                                           : QStringLiteral("maker_logo.png")))
-                        .scaledToHeight(64, Qt::SmoothTransformation));
+    // Drawn from the SVG at the screen's pixel ratio, so it stays sharp when scaled.
+    logo->setPixmap(QIcon(style::imagePath(catalogue::isOemEdition(type) ? QStringLiteral("brakvel_logo.svg")
+                                                                         : QStringLiteral("maker_logo.svg")))
+                        .pixmap(QSize(220, 64), logo->devicePixelRatioF()));
     logo->setGeometry(kClientWidth - 16 - 220, lastTop + 51 + 18, 220, 64);
     logo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
