@@ -6,7 +6,3 @@ target_sources(tessaro_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/number_conversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xml_file.cpp
 )
-# Sizing helpers for the windows' fields (tessaro_ui).
-target_sources(tessaro_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/address_field_width.cpp
-)

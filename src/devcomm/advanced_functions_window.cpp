@@ -1,6 +1,6 @@
 #include "devcomm/advanced_functions_window.h"
 
-#include "common/address_field_width.h"
+#include "widgets/address_field_width.h"
 #include "devcomm/device_link.h"
 #include "devcomm/poll_list.h"
 #include "project/session.h"

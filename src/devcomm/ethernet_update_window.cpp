@@ -1,6 +1,6 @@
 #include "devcomm/ethernet_update_window.h"
 
-#include "common/address_field_width.h"
+#include "widgets/address_field_width.h"
 #include "common/dotted_address.h"
 #include "devcomm/updater_process.h"
 #include "project/session.h"

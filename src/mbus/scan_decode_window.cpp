@@ -1,6 +1,6 @@
 #include "mbus/scan_decode_window.h"
 
-#include "common/address_field_width.h"
+#include "widgets/address_field_width.h"
 #include "mbus/scan_conversion.h"
 #include "mbus/scan_protocol.h"
 #include "mbus/scan_texts.h"

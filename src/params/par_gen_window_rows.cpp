@@ -3,7 +3,7 @@
 // come from that description too.
 #include "params/par_gen_window.h"
 
-#include "common/address_field_width.h"
+#include "widgets/address_field_width.h"
 #include "params/parameter_set.h"
 #include "project/model_catalogue.h"
 #include "project/session.h"

@@ -73,7 +73,10 @@ void applyWindowStyle(QWidget *window)
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
         // Where the keyboard is: every input shows a clear amber frame while it has the focus.
         "QPushButton:focus { border: 2px solid #C99A00; }"
-        "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QListWidget:focus, QListView:focus,"
+        // (A focused field gives up a pixel of padding for the wider frame: its text stays put
+        // and what fits, such as "255" in an address part, still fits.)
+        "QLineEdit:focus { border: 2px solid #C99A00; padding: 1px; }"
+        "QPlainTextEdit:focus, QTextEdit:focus, QListWidget:focus, QListView:focus,"
         " QTreeView:focus, QTableView:focus { border: 2px solid #C99A00; }"
         "QComboBox:focus, QSpinBox:focus { border: 2px solid #C99A00; border-radius: 3px; }"
         "QCheckBox:focus, QRadioButton:focus { border: 1px dotted #C99A00; }"

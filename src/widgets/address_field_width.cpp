@@ -1,4 +1,4 @@
-#include "common/address_field_width.h"
+#include "widgets/address_field_width.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
