@@ -34,6 +34,7 @@ constexpr int kBoxBottomMargin = 15;
 constexpr int kCollapsedHeight = 26;
 constexpr int kButtonGap = 13;
 constexpr int kClientBelowBoxes = 54;
+constexpr int kLabelX = 8;
 constexpr int kFieldX = 156;
 constexpr int kFieldWidth = 132;
 constexpr int kHexWidth = 46;
@@ -353,10 +354,10 @@ void TFParGen::updateSnmpGroup(SnmpGroup &group)
         return;
     const bool hexShown = group.hex && group.privacyMode->currentIndex() == 1;
     if (hexShown)
-        group.privacy->setGeometry(kFieldX + kHexWidth + 4, group.privacy->y(), kFieldWidth - kHexWidth - 4,
-                                   group.privacy->height());
+        group.privacy->setGeometry(kFieldX + m_fieldShift + kHexWidth + 4, group.privacy->y(),
+                                   kFieldWidth - kHexWidth - 4, group.privacy->height());
     else
-        group.privacy->setGeometry(kFieldX, group.privacy->y(), kFieldWidth, group.privacy->height());
+        group.privacy->setGeometry(kFieldX + m_fieldShift, group.privacy->y(), kFieldWidth, group.privacy->height());
 }
 
 int TFParGen::fitTexts()
@@ -364,28 +365,49 @@ int TFParGen::fitTexts()
     // A text longer than the English one widens its control, and the boxes and the window with
     // it, instead of being cut. The English widths stay the least, so going back to English
     // gives the window its first shape again.
-    const auto fit = [](QWidget *widget) {
+    const auto designWidth = [](QWidget *widget) {
         if (!widget->property("designWidth").isValid())
             widget->setProperty("designWidth", widget->width());
-        widget->resize(std::max(widget->property("designWidth").toInt(), widget->sizeHint().width()), widget->height());
+        return widget->property("designWidth").toInt();
     };
+    const auto fit = [&designWidth](QWidget *widget) {
+        widget->resize(std::max(designWidth(widget), widget->sizeHint().width()), widget->height());
+    };
+    const QList<QCheckBox *> checks = findChildren<QCheckBox *>();
+    // A tick box with a field beside it moves the column of fields right when its text needs
+    // the room (labels wrap instead).
+    const auto besideField = [&designWidth](QCheckBox *check) { return check->x() + designWidth(check) <= kFieldX; };
+    int shift = 0;
+    for (QCheckBox *check : checks)
+        if (besideField(check))
+            shift = std::max(shift, check->sizeHint().width() - designWidth(check));
+    if (shift != m_fieldShift) {
+        // Everything right of a row's caption (which starts every row at kLabelX) is a field.
+        for (const Box &box : std::as_const(m_boxes))
+            for (QWidget *widget : box.group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (widget != box.collapse && widget != box.expand && widget->x() > kLabelX)
+                    widget->move(widget->x() + shift - m_fieldShift, widget->y());
+        m_fieldShift = shift;
+    }
     int right = kBoxWidth - 8;
-    for (QCheckBox *check : findChildren<QCheckBox *>()) {
-        fit(check);
-        right = std::max(right, check->x() + check->width());
+    for (QCheckBox *check : checks) {
+        if (besideField(check))
+            check->resize(designWidth(check) + m_fieldShift, check->height());
+        else
+            fit(check);
     }
     if (m_normalMode && m_singleSlaveMode) {
         fit(m_normalMode);
         fit(m_singleSlaveMode);
         m_singleSlaveMode->move(std::max(136, m_normalMode->x() + m_normalMode->width() + 6), m_singleSlaveMode->y());
         QWidget *frame = m_normalMode->parentWidget();
-        if (!frame->property("designWidth").isValid())
-            frame->setProperty("designWidth", frame->width());
-        frame->resize(
-            std::max(frame->property("designWidth").toInt(), m_singleSlaveMode->x() + m_singleSlaveMode->width() + 10),
-            frame->height());
-        right = std::max(right, frame->x() + frame->width());
+        frame->resize(std::max(designWidth(frame), m_singleSlaveMode->x() + m_singleSlaveMode->width() + 10),
+                      frame->height());
     }
+    for (const Box &box : std::as_const(m_boxes))
+        for (const QWidget *widget : box.group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (widget != box.collapse && widget != box.expand)
+                right = std::max(right, widget->x() + widget->width());
     const int boxWidth = right + 8;
     for (const Box &box : std::as_const(m_boxes)) {
         box.collapse->move(boxWidth - 24, box.collapse->y());

@@ -188,6 +188,7 @@ private:
     QComboBox *m_mapType = nullptr;
     QCheckBox *m_autoCalc = nullptr;
     int m_boxWidth = 296; // the boxes' width, wider when a translation needs it
+    int m_fieldShift = 0; // how far the column of fields moved right for a translation
     QRadioButton *m_normalMode = nullptr;
     QRadioButton *m_singleSlaveMode = nullptr;
     QLineEdit *m_nbOut = nullptr;

@@ -80,6 +80,14 @@ QStringList cutTexts(const QWidget *window)
             tool ? button->fontMetrics().horizontalAdvance(button->text()) + 4 : button->sizeHint().width();
         if (button->width() < needs)
             report(button, button->text(), button->width(), needs);
+        // Nor may a control laid over it hide part of its text.
+        for (const QObject *object : button->parentWidget()->children()) {
+            const auto *sibling = qobject_cast<const QWidget *>(object);
+            if (sibling && sibling != button && sibling->isVisibleTo(window) &&
+                sibling->geometry().intersects(button->geometry()))
+                cut.append(QStringLiteral("%1 \"%2\": covered by %3")
+                               .arg(button->objectName(), button->text(), sibling->objectName()));
+        }
     }
     for (const QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap() ||
