@@ -40,6 +40,8 @@ void applyWindowStyle(QWidget *window)
     // Flat buttons: a quiet frame that turns yellow under the mouse; image buttons have no
     // frame at all until hovered.
     window->setStyleSheet(QStringLiteral(
+        "QLabel, QCheckBox, QRadioButton, QGroupBox { color: #5F5F5F; }"
+        "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: #B4B0A4; }"
         "QPushButton { background: #F4EFDC; color: #3C3C3C; border: 1px solid #CFC7A8; border-radius: 4px;"
         " padding: 3px 12px; min-height: 18px; }"
         "QPushButton:hover { background: #FFEE8C; border-color: #D9B928; }"
