@@ -40,6 +40,9 @@ TFAbout::TFAbout(ModelType type, QWidget *parent) : QDialog(parent)
                                                                        : QStringLiteral("maker_logo.svg"))));
     logo->setIconSize(QSize(220, 64));
     logo->setFixedSize(232, 72);
+    // The link under the details leads to the same page from the keyboard; the window opens
+    // with the focus on OK, not framing the logo.
+    logo->setFocusPolicy(Qt::NoFocus);
     if (catalogue::hasMakerLink(type)) {
         logo->setCursor(Qt::PointingHandCursor);
         connect(logo, &QToolButton::clicked, this,
