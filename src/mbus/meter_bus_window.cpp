@@ -8,6 +8,7 @@
 #include "tables/table_window_style.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/notifier.h"
+#include "widgets/style.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,7 +77,7 @@ TFMeter_Bus::TFMeter_Bus(Session &session, Notifier &notifier, MBusClipboard &cl
 {
     setObjectName(QStringLiteral("TFMeter_Bus"));
     setModal(true);
-    tables::applyTableWindowStyle(this);
+    style::applyWindowStyle(this);
     setStyleSheet(styleSheet() +
                   QStringLiteral("QTreeView { background-color: #ffffff; }"
                                  "QTreeView::item:selected { background-color: #f3d36b; color: #000000; }"

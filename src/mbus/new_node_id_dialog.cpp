@@ -3,6 +3,7 @@
 #include "project/session.h"
 #include "tables/table_window_style.h"
 #include "widgets/notifier.h"
+#include "widgets/style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ TFNewIDNode::TFNewIDNode(Session &session, Notifier &notifier, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFNewIDNode"));
     setModal(true);
-    tables::applyTableWindowStyle(this);
+    style::applyWindowStyle(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(tables::makeTitlePanel(this, session.model().configuratorCode, &m_subTitle));

@@ -9,6 +9,7 @@
 #include "tables/table_grid_view.h"
 #include "tables/table_registry.h"
 #include "tables/table_window_style.h"
+#include "widgets/style.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,7 +41,7 @@ TableWindow::TableWindow(Session &session, RowClipboard &clipboard, const TableS
 {
     setObjectName(schema.windowObjectName);
     setModal(true);
-    applyTableWindowStyle(this);
+    style::applyWindowStyle(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
@@ -593,9 +594,9 @@ void TableWindow::Paste_Row()
     // Rows copied together are pasted together, from the current row down.
     if (m_copiedFromGrid == grid && row + count > m_data.at(grid).rowCount()) {
         notifier().error(this, QStringLiteral("Cannot paste %1 rows from row %2: the grid has %3 rows.")
-                                       .arg(count)
-                                       .arg(row + m_schema.grids.at(grid).rowNumberBase)
-                                       .arg(m_data.at(grid).rowCount()));
+                                   .arg(count)
+                                   .arg(row + m_schema.grids.at(grid).rowNumberBase)
+                                   .arg(m_data.at(grid).rowCount()));
         return;
     }
     switch (decidePasteRows(m_schema.grids.at(grid), m_data.at(grid), row, m_clipboard, m_copiedFromGrid == grid)) {

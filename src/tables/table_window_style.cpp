@@ -1,19 +1,12 @@
 #include "tables/table_window_style.h"
 
-#include "widgets/style.h"
 #include "widgets/title_panel.h"
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tessaro::tables {
-
-void applyTableWindowStyle(QDialog *window)
-{
-    style::applyWindowStyle(window);
-}
 
 QWidget *makeTitlePanel(QWidget *parent, const QString &configuratorCode, QLabel **description)
 {

@@ -2,15 +2,11 @@
 
 #include <QString>
 
-class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace tessaro::tables {
-
-// The table windows share the look of every window of the program.
-void applyTableWindowStyle(QDialog *window);
 
 // The program's title panel (the configurator code in the large grey L_SW_Code label, the window's
 // sub-title L_SW_Desc under it) with the margins of a window's edge. The labels are its children.

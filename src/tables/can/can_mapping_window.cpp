@@ -3,6 +3,7 @@
 #include "project/session.h"
 #include "tables/table_checks.h"
 #include "tables/table_window_style.h"
+#include "widgets/style.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -51,7 +52,7 @@ CanMappingWindow::CanMappingWindow(Session &session, CanDirection direction, QWi
     const bool receive = direction == CanDirection::Receive;
     setObjectName(receive ? QStringLiteral("F_Rec_Info") : QStringLiteral("F_Sen_Info"));
     setModal(true);
-    applyTableWindowStyle(this);
+    style::applyWindowStyle(this);
     setStyleSheet(styleSheet() + QStringLiteral("QLabel:disabled { color: #b4b0a4; }"
                                                 "QLabel[notInUse=\"true\"] { color: #b04030; font-style: italic; }"
                                                 "QGroupBox { font-weight: bold; color: #5f5f5f; }"));
