@@ -35,6 +35,8 @@
 namespace tessaro::mbus {
 namespace {
 
+using test::RecordingNotifier;
+
 using tessaro::test::child;
 
 class ChosenFiles : public FileDialogs
@@ -269,20 +271,12 @@ TEST(MeterBusWindow, LargeNetworkOpens)
     EXPECT_EQ(f.window->treeModel()->rowCount(f.window->treeModel()->rootIndex()), 250);
 }
 
-class RecordingPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors.append(text); }
-    bool question(QWidget *, const QString &) override { return false; }
-    QStringList errors;
-};
-
 TEST(SnmpAccessWindow, ShowsTheRowsChecksThemAndHandsThemBack)
 {
     WindowFixture f(21);
     tables::RowClipboard rows;
     TFSNMP_Trap_Access_MBus window(f.session, rows);
-    RecordingPrompter prompter;
+    RecordingNotifier prompter;
     window.setNotifier(&prompter);
     TNodo meter = test::node("heat", 3, {test::variable("energy", dimension::Bits32)});
     meter.Node_State = 1;

@@ -28,15 +28,9 @@
 namespace tessaro {
 namespace {
 
-using test::WriteFault;
+using test::RecordingNotifier;
 
-class RecordingPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &) override { return false; }
-    QStringList errors;
-};
+using test::WriteFault;
 
 void clickOk(QWidget *window)
 {
@@ -71,7 +65,7 @@ struct Desktop
     test::TempWorkspace workspace;
     Session session{1, workspace.path()};
     test::RecordingNotifier notifier;
-    RecordingPrompter prompter;
+    RecordingNotifier prompter;
 };
 
 // Every window that writes a file, under every kind of write failure.

@@ -32,20 +32,7 @@ using tessaro::test::child;
 
 namespace {
 
-class ScriptedPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-};
+using test::RecordingNotifier;
 
 const QByteArray kFrames =
     "<PROFINET_to_Receive_CAN><Receive_Frames>"
@@ -97,7 +84,7 @@ protected:
     std::unique_ptr<Session> m_session;
     QString m_folder;
     RowClipboard m_clipboard;
-    ScriptedPrompter m_notifier;
+    RecordingNotifier m_notifier;
 };
 
 TEST_F(CanWindowTest, MappingLinesFollowTheSelectedFrame)

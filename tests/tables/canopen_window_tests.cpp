@@ -29,20 +29,7 @@ using tessaro::test::child;
 
 namespace {
 
-class ScriptedPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-};
+using test::RecordingNotifier;
 
 class RecordingFileDialogs : public FileDialogs
 {
@@ -109,7 +96,7 @@ TEST(CanopenWindows, SdoServerKeepsTheFileRowsAndSavesWhatWasTyped)
                    "Address_B1=\"0\" Address_B2=\"\"" +
                        kNoPlaces + " Mnemonic=\"speed\"/></SDO_Read><SDO_Write/></EtherNetIP_to_SDO_CANopen>");
     tables::TFSDO_Server_CANopen &window = program.windows.canopenSdoServer();
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
     window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         showTab(w, 1);
@@ -145,7 +132,7 @@ TEST(CanopenWindows, SdoClientTicksOnChangeAndRefusesAnAddressOutsideItsArea)
                    "<EtherNetIP_to_SDO_CANopen><SDO_Read/><SDO_Write>" + row +
                        "</SDO_Write></EtherNetIP_to_SDO_CANopen>");
     tables::TFSDO_Client_CANopen &window = program.windows.canopenSdoClient();
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
     window.setNotifier(&prompter);
     test::whenModal([&prompter](QWidget *w) {
         showTab(w, 1);
@@ -178,7 +165,7 @@ TEST(CanopenWindows, PdoDeleteRowAsksWithTheRowNumber)
                    "<EtherNetIP_to_SDO_CANopen><Receive_PDO>" + receive("0x181") + receive("0x182") +
                        "</Receive_PDO><Transmit_PDO/></EtherNetIP_to_SDO_CANopen>");
     tables::TFPDO_CANopen &window = program.windows.canopenPdo();
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
     prompter.answers = {true};
     window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
@@ -202,7 +189,7 @@ TEST(CanopenWindows, NodeGuardingInsertsARowAndSavesWithItsVersion)
                    "<Node_Guarding><row NodeID=\"4\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"valve\"/>"
                    "</Node_Guarding><!--SW_VERSION = 1.503-->");
     tables::TFNodeGuard &window = program.windows.canopenNodeGuard();
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
     window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         TableGridView *view = grid(w, "ASG_NodeGuard");
@@ -231,7 +218,7 @@ TEST(CanopenWindows, RestartListSelectsAllOf127Nodes)
     test::writeAll(program.file(QStringLiteral("ReStart_CANopen.xml")),
                    "<Enable_ReStart_CANopen><row Enable_ReStart=\"N\" Mnemonic=\"pump\"/></Enable_ReStart_CANopen>");
     tables::TFReStart_Devices &window = program.windows.canopenRestart();
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
     window.setNotifier(&prompter);
     test::whenModal([](QWidget *w) {
         EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("Btn_Insert_Row")), nullptr);
@@ -257,7 +244,7 @@ TEST(CanopenEndToEnd, ModelEightFromItsTablesToBothBanksAndTheEdsFile)
     Program program(8);
     TFTessaroFirmWare &main = program.windows.mainWindow();
     main.show();
-    ScriptedPrompter prompter; // a failing check would show its message here
+    RecordingNotifier prompter; // a failing check would show its message here
     for (tables::TableWindow *window : std::initializer_list<tables::TableWindow *>{
              &program.windows.canopenSdoServer(), &program.windows.canopenSdoClient(), &program.windows.canopenPdo(),
              &program.windows.canopenNodeGuard(), &program.windows.canopenRestart()})

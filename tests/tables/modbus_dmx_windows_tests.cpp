@@ -31,19 +31,7 @@ using tessaro::test::typeIntoCell;
 
 namespace {
 
-class ScriptedPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &text) override
-    {
-        questions << text;
-        return false;
-    }
-
-    QStringList errors;
-    QStringList questions;
-};
+using test::RecordingNotifier;
 
 void click(QWidget *window, const char *name)
 {
@@ -162,7 +150,7 @@ protected:
     QString folder;
     std::unique_ptr<Session> session;
     RowClipboard clipboard;
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
 };
 
 TEST_F(AccessWindowTest, SerialWindowOnType4HasForceF16AndTheProjectsAreas)

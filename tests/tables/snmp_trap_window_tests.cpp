@@ -27,6 +27,8 @@
 namespace tessaro {
 namespace {
 
+using test::RecordingNotifier;
+
 using tables::TableGridModel;
 using tables::TableGridView;
 using tables::TFSNMP_Trap_Access;
@@ -44,21 +46,6 @@ public:
 
     QList<SaveDialogRequest> requests;
     QStringList answers;
-};
-
-class ScriptedPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
 };
 
 QString compilerData(const QString &name)
@@ -98,7 +85,7 @@ struct Program
     Session session;
     test::RecordingNotifier notifier;
     RecordingFileDialogs fileDialogs;
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
     WindowSet windows;
 };
 

@@ -36,20 +36,7 @@ using tessaro::test::child;
 
 namespace {
 
-class ScriptedPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-};
+using test::RecordingNotifier;
 
 ColumnDescriptor column(ColumnKind kind, const char *attribute, int maxLength = 0)
 {
@@ -172,7 +159,7 @@ protected:
     QString folder;
     Session session{1, workspace.path()};
     RowClipboard clipboard;
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
 };
 
 TEST_F(WindowEditingTest, EveryKindOfChangeUndoesBackToTheLoadedFile)

@@ -1,4 +1,5 @@
 #include "project/session.h"
+#include "shell/ui_test_support.h"
 #include "support/test_support.h"
 #include "tables/devicenet/devicenet_network_window.h"
 #include "tables/devicenet/devicenet_offsets_window.h"
@@ -33,20 +34,7 @@ using tessaro::test::typeIntoCell;
 namespace {
 
 // Answers the boxes of a window without showing them.
-class ScriptedPrompter : public Notifier
-{
-public:
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool question(QWidget *, const QString &text) override
-    {
-        questions << text;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-};
+using test::RecordingNotifier;
 
 ColumnDescriptor column(ColumnKind kind, const char *attribute, int maxLength = 0)
 {
@@ -123,7 +111,7 @@ protected:
     QString folder;
     Session session{1, workspace.path()};
     RowClipboard clipboard;
-    ScriptedPrompter prompter;
+    RecordingNotifier prompter;
 };
 
 TEST_F(TableWindowTest, GridModelPassesTheModelTesterAndShowsTheColumnKinds)
