@@ -35,7 +35,7 @@
 namespace tessaro::mbus {
 namespace {
 
-using test::RecordingNotifier;
+using tessaro::test::RecordingNotifier;
 
 using tessaro::test::child;
 
